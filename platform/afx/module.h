@@ -1,0 +1,18 @@
+// The framework's module state: which module holds the program's resources.
+#pragma once
+
+#include "win32/types.h"
+
+struct AFX_MODULE_STATE {
+  HINSTANCE m_hCurrentInstanceHandle;
+  HINSTANCE m_hCurrentResourceHandle;
+};
+
+AFX_MODULE_STATE* AfxGetModuleState();
+
+// The module that holds the resource (name, type); the program's own here.
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
+
+// Start-up: records the program's module (AfxWinMain and pellux-sim call this before
+// any object that reads the module state is constructed).
+void AfxSetModule(HINSTANCE hInstance);
