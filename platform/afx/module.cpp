@@ -3,18 +3,27 @@
 #include "win32/resources.h"
 
 namespace {
-AFX_MODULE_STATE g_moduleState = {nullptr, nullptr};
+
+AFX_MODULE_STATE& State() {
+  // As in the framework, the state names the program's own module from the start.
+  static AFX_MODULE_STATE state = [] {
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    return AFX_MODULE_STATE{self, self};
+  }();
+  return state;
 }
 
-AFX_MODULE_STATE* AfxGetModuleState() { return &g_moduleState; }
+}  // namespace
+
+AFX_MODULE_STATE* AfxGetModuleState() { return &State(); }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
-  HINSTANCE resources = g_moduleState.m_hCurrentResourceHandle;
+  HINSTANCE resources = State().m_hCurrentResourceHandle;
   if (resources != nullptr && FindResourceA(resources, lpszName, lpszType) != nullptr) return resources;
-  return g_moduleState.m_hCurrentInstanceHandle;
+  return State().m_hCurrentInstanceHandle;
 }
 
 void AfxSetModule(HINSTANCE hInstance) {
-  g_moduleState.m_hCurrentInstanceHandle = hInstance;
-  g_moduleState.m_hCurrentResourceHandle = hInstance;
+  State().m_hCurrentInstanceHandle = hInstance;
+  State().m_hCurrentResourceHandle = hInstance;
 }

@@ -13,6 +13,5 @@ AFX_MODULE_STATE* AfxGetModuleState();
 // The module that holds the resource (name, type); the program's own here.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
-// Start-up: records the program's module (AfxWinMain and pellux-sim call this before
-// any object that reads the module state is constructed).
+// Replaces the module the state names (tests point it at a module of their own).
 void AfxSetModule(HINSTANCE hInstance);

@@ -25,3 +25,11 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+
+// The program's own resources: the build's compiled .res file, linked into the
+// executable as bytes (res/ makes them). Weak, so that a binary linked without them
+// (a unit test with tables of its own) has a main module with no resources.
+extern "C" {
+extern const BYTE win32_module_resources[] __attribute__((weak));
+extern const DWORD win32_module_resources_size __attribute__((weak));
+}
