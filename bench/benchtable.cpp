@@ -1,0 +1,196 @@
+// pellux-benchtable: reads one run's results (Google Benchmark's JSON report and the
+// timer and present files of pellux-bench) and prints the table of that run in
+// Markdown: the times, then the ratios beside the goals they are read against.
+//
+//   pellux-benchtable BENCH.json TIMERS.json PRESENT.json
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "json.h"
+
+namespace {
+
+constexpr double kTickBudgetUs = 30000.0;
+
+bool Load(const char* path, JsonValue* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "pellux-benchtable: %s: cannot open\n", path);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseJson(text.str(), out, &error)) {
+    std::fprintf(stderr, "pellux-benchtable: %s: %s\n", path, error.c_str());
+    return false;
+  }
+  return true;
+}
+
+double ToMicroseconds(double value, const std::string& unit) {
+  if (unit == "ns") return value / 1000;
+  if (unit == "ms") return value * 1000;
+  if (unit == "s") return value * 1e6;
+  return value;
+}
+
+// One benchmark's median over the repetitions (or its only run), with its counters.
+struct Result {
+  double us = NAN;
+  std::map<std::string, double> counters;
+};
+
+std::map<std::string, Result> Medians(const JsonValue& report) {
+  std::map<std::string, Result> out;
+  const JsonValue* list = report.Find("benchmarks");
+  if (!list) return out;
+  static const char* kKnown[] = {"name",       "run_name",       "run_type",  "aggregate_name",
+                                 "real_time",  "cpu_time",       "time_unit", "iterations",
+                                 "repetitions", "repetition_index", "threads", "family_index",
+                                 "per_family_instance_index", "aggregate_unit", "error_occurred",
+                                 "error_message"};
+  for (const JsonValue& b : list->array) {
+    const JsonValue* run = b.Find("run_name");
+    const JsonValue* type = b.Find("run_type");
+    const JsonValue* agg = b.Find("aggregate_name");
+    const JsonValue* time = b.Find("real_time");
+    const JsonValue* unit = b.Find("time_unit");
+    if (!run || !type || !time || !unit) continue;
+    bool aggregate = type->string == "aggregate";
+    if (aggregate && (!agg || agg->string != "median")) continue;
+    Result& r = out[run->string];
+    if (!aggregate && !std::isnan(r.us)) continue;  // single runs: keep the first
+    r.us = ToMicroseconds(time->number, unit->string);
+    for (const auto& [key, value] : b.object) {
+      bool known = false;
+      for (const char* k : kKnown) known = known || key == k;
+      if (!known && value.kind == JsonValue::kNumber) r.counters[key] = value.number;
+    }
+  }
+  return out;
+}
+
+double Us(const std::map<std::string, Result>& m, const std::string& name) {
+  auto it = m.find(name);
+  return it == m.end() ? NAN : it->second.us;
+}
+
+double Counter(const std::map<std::string, Result>& m, const std::string& name,
+               const std::string& counter) {
+  auto it = m.find(name);
+  if (it == m.end()) return NAN;
+  auto c = it->second.counters.find(counter);
+  return c == it->second.counters.end() ? NAN : c->second;
+}
+
+double Field(const JsonValue& root, const char* object, const char* field) {
+  const JsonValue* o = root.Find(object);
+  const JsonValue* f = o ? o->Find(field) : nullptr;
+  return f && f->kind == JsonValue::kNumber ? f->number : NAN;
+}
+
+std::string Text(const JsonValue& root, const char* object, const char* field) {
+  const JsonValue* o = root.Find(object);
+  const JsonValue* f = o ? o->Find(field) : nullptr;
+  return f ? f->string : "";
+}
+
+std::string Fmt(const char* format, double v) {
+  if (std::isnan(v)) return "n/a";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+const char* Verdict(bool met, double v) { return std::isnan(v) ? "not measured" : met ? "met" : "**missed**"; }
+
+void Row(const std::string& what, const std::string& value, const std::string& goal,
+         const char* verdict) {
+  std::printf("| %s | %s | %s | %s |\n", what.c_str(), value.c_str(), goal.c_str(), verdict);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: pellux-benchtable BENCH.json TIMERS.json PRESENT.json\n");
+    return 2;
+  }
+  JsonValue bench, timers, present;
+  if (!Load(argv[1], &bench) || !Load(argv[2], &timers) || !Load(argv[3], &present)) return 1;
+  auto m = Medians(bench);
+
+  std::printf("Times (median of the repetitions, microseconds per call):\n\n");
+  std::printf("| Benchmark | us | allocs/tick | hits/tick |\n|---|---:|---:|---:|\n");
+  for (const auto& [name, r] : m) {
+    std::printf("| %s | %s | %s | %s |\n", name.c_str(), Fmt("%.2f", r.us).c_str(),
+                Fmt("%.2f", Counter(m, name, "allocs_per_tick")).c_str(),
+                Fmt("%.4f", Counter(m, name, "hits_per_tick")).c_str());
+  }
+
+  const double floor = Us(m, "BM_MemcpyFloor");
+  const double r50 = Us(m, "BM_Render/50"), r500 = Us(m, "BM_Render/500"),
+               r2000 = Us(m, "BM_Render/2000");
+  const double s50 = Us(m, "BM_SDL2Frame/50"), s2000 = Us(m, "BM_SDL2Frame/2000");
+  const double t50 = Us(m, "BM_Tick/50"), t500 = Us(m, "BM_Tick/500"), t2000 = Us(m, "BM_Tick/2000");
+
+  std::printf("\nRatios of this run, against the goals:\n\n");
+  std::printf("| Measure | Value | Goal | Verdict |\n|---|---:|---|---|\n");
+  double v = r50 / s50;
+  Row("Render(50) / SDL2Frame(50)", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  v = r2000 / s2000;
+  Row("Render(2000) / SDL2Frame(2000)", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  v = r50 / floor;
+  Row("Render(50) / MemcpyFloor", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
+  v = r500 / floor;
+  Row("Render(500) / MemcpyFloor", Fmt("%.2f", v), "(between)", "");
+  v = r2000 / floor;
+  Row("Render(2000) / MemcpyFloor", Fmt("%.2f", v), "<= 4", Verdict(v <= 4, v));
+  v = t2000 / kTickBudgetUs * 100;
+  Row("Tick(2000) share of the 30 ms tick", Fmt("%.3f %%", v), "< 1 %", Verdict(v < 1, v));
+  Row("Tick(2000) / Tick(50)", Fmt("%.2f", t2000 / t50), "(growth)", "");
+  // Linear growth: the cost of a bullet is the same from 500 to 2000 as from 50 to 500.
+  v = ((t2000 - t500) / 1500) / ((t500 - t50) / 450);
+  Row("Tick cost per bullet, 500..2000 over 50..500", Fmt("%.2f", v), "0.5 to 2 (linear)",
+      Verdict(v >= 0.5 && v <= 2, v));
+  for (const char* n : {"50", "500", "2000"}) {
+    std::string name = std::string("BM_Tick/") + n;
+    v = Counter(m, name, "allocs_per_tick");
+    Row(std::string("heap allocations per tick, ") + n + " bullets", Fmt("%.3f", v), "0",
+        Verdict(v == 0, v));
+  }
+
+  std::printf("\nTimers, 30 ms period (milliseconds):\n\n");
+  std::printf("| Timer | ticks | missed | mean period | median late | p99 late | max late | drift |"
+              "\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const char* t : {"timeSetEvent", "SDL_AddTimer"}) {
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", t,
+                Fmt("%.0f", Field(timers, t, "ticks")).c_str(),
+                Fmt("%.0f", Field(timers, t, "missed")).c_str(),
+                Fmt("%.4f", Field(timers, t, "mean_period_ms")).c_str(),
+                Fmt("%.3f", Field(timers, t, "median_late_ms")).c_str(),
+                Fmt("%.3f", Field(timers, t, "p99_late_ms")).c_str(),
+                Fmt("%.3f", Field(timers, t, "max_late_ms")).c_str(),
+                Fmt("%.3f", Field(timers, t, "drift_ms")).c_str());
+  }
+  std::printf("\n| Measure | Value | Goal | Verdict |\n|---|---:|---|---|\n");
+  v = std::fabs(Field(timers, "timeSetEvent", "mean_period_ms") - 30.0);
+  Row("timeSetEvent: mean period - 30 ms", Fmt("%.4f ms", v), "<= 0.01 ms", Verdict(v <= 0.01, v));
+  v = Field(timers, "timeSetEvent", "p99_late_ms");
+  Row("timeSetEvent: p99 lateness", Fmt("%.3f ms", v), "< 0.5 ms (idle machine)", Verdict(v < 0.5, v));
+  v = std::fabs(Field(timers, "timeSetEvent", "drift_ms"));
+  Row("timeSetEvent: drift after the run", Fmt("%.3f ms", v), "< 1 ms", Verdict(v < 1, v));
+
+  std::printf("\nPresenting a 400 x 300 frame to a window (Xvfb):\n\n");
+  std::printf("| Path | Detail | us per present |\n|---|---|---:|\n");
+  for (const char* p : {"renderer", "surface_default", "surface_noaccel"}) {
+    std::printf("| %s | %s | %s |\n", Text(present, p, "name").c_str(),
+                Text(present, p, "detail").c_str(), Fmt("%.1f", Field(present, p, "us")).c_str());
+  }
+  return 0;
+}

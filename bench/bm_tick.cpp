@@ -1,0 +1,55 @@
+// The tick: CGame::Update alone, and Update then Render as the timer runs them, with n
+// bullets in steady play. Only ticks that ran whole are timed (a hit ends a tick before
+// most bullets have moved, and with a swarm of homing bullets round the ship most ticks
+// are hits); the cut ones run untimed in between. Beside the time: the heap allocations
+// of every tick run, cut ones included, and the share of ticks cut by a hit.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "alloc_hook.h"
+#include "game_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Fields of their own, apart from SteadyField's, which the frame benchmarks keep still.
+PlayingField& MovingField(int n) {
+  static std::map<int, std::unique_ptr<PlayingField>> fields;
+  std::unique_ptr<PlayingField>& field = fields[n];
+  if (!field) field = std::make_unique<PlayingField>(n);
+  return *field;
+}
+
+// Runs ticks until one runs whole and times that one. tick(field) returns true on a hit.
+template <typename Tick>
+void TimeWholeTicks(benchmark::State& state, Tick tick) {
+  PlayingField& field = MovingField(static_cast<int>(state.range(0)));
+  const uint64_t ticks = field.Ticks(), hits = field.Hits();
+  const uint64_t allocs = AllocCount();
+  for (auto _ : state) {
+    for (;;) {
+      Clock::time_point t0 = Clock::now();
+      bool hit = tick(field);
+      Clock::time_point t1 = Clock::now();
+      if (!hit) {
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        break;
+      }
+    }
+  }
+  const double run = static_cast<double>(field.Ticks() - ticks);
+  state.counters["allocs_per_tick"] = static_cast<double>(AllocCount() - allocs) / run;
+  state.counters["cut_share"] = static_cast<double>(field.Hits() - hits) / run;
+  state.counters["bullets"] = field.Game().m_listBullet.GetCount();
+}
+
+void BM_Update(benchmark::State& state) {
+  TimeWholeTicks(state, [](PlayingField& field) { return field.Update(); });
+}
+BENCHMARK(BM_Update)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
