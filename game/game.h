@@ -1,0 +1,81 @@
+// CGame: the whole world of the game window and its tick-by-tick simulation. It has no
+// window and no lock of its own; its caller serialises every call.
+#pragma once
+
+#include "afx/cstring.h"
+#include "game/bullet.h"
+#include "game/list.h"
+#include "game/star.h"
+#include "win32/types.h"
+
+// States of play (m_nState).
+constexpr int STATE_READY = 0;
+constexpr int STATE_PLAYING = 1;
+constexpr int STATE_GAMEOVER = 2;
+
+// Arrow keys held (m_nKeys).
+constexpr int KEY_LEFT = 1;
+constexpr int KEY_RIGHT = 2;
+constexpr int KEY_UP = 4;
+constexpr int KEY_DOWN = 8;
+
+class CGame {
+ public:
+  CGame();
+  virtual ~CGame();
+  CGame(const CGame&) = delete;
+  CGame& operator=(const CGame&) = delete;
+
+  // Stores the field size, prepares the drawing members and deals the first world.
+  void Setup(int nWidth, int nHeight);
+  // Deals a new world: the ship at the centre at rest, 50 fresh bullets, the stars kept.
+  void Reset();
+  void OnKeyDown(UINT nChar);
+  void OnKeyUp(UINT nChar);
+  // One tick: in play the twelve steps below; on the other screens only the message.
+  void Update();
+  // Render and Paint (the frame renderer) join here with the drawing members.
+
+  // Appends bullets, all homing or all ordinary, until the list holds m_nTargetCount.
+  void SpawnBullets(BOOL bHoming);
+  // Sets the stars' wrap bounds and tops the star list up to 100.
+  void SpawnStars();
+
+  // The steps of a play tick, in the order Update runs them. Public so that a test can
+  // drive one step on a state it has set up.
+  void UpdateTexts();      // steps 1-3
+  void MoveShip();         // steps 4-8
+  BOOL MoveBullets();      // step 9; TRUE on a hit, which has set STATE_GAMEOVER
+  void GrowTarget();       // step 11 (step 10 is SpawnBullets(FALSE))
+  void MoveStars();        // step 12
+
+  BOOL m_bPaintEnabled;
+  // Drawing members (the frame renderer), in this place of the order:
+  //   CDibSurface m_dibBackground, m_dibBackBuffer, m_dibShip, m_dibBullet, m_dibHoming;
+  int m_nWidth;
+  int m_nHeight;
+  CList<Bullet> m_listBullet;
+  CList<Star> m_listStar;
+  int m_nShipFrame;
+  int m_nPlayWidth;
+  int m_nPlayHeight;
+  double m_dShipX;
+  double m_dShipY;
+  double m_dShipVX;
+  double m_dShipVY;
+  int m_nKeys;
+  CString m_strMessage;
+  CString m_strTime;
+  CString m_strCount;
+  int m_nState;
+  DWORD m_dwStartTick;
+  int m_nTargetCount;
+  // Drawing members (the frame renderer), in this place of the order:
+  //   CFont m_fontSmall, m_fontLarge;
+
+ private:
+  // The drawing preparation of Setup: canvases, bitmaps and fonts for the renderer.
+  void PrepareDrawing();
+  // Elapsed play time: unsigned, so a wrap of the tick counter does no harm.
+  DWORD ElapsedTicks() const;
+};

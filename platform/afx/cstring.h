@@ -1,0 +1,49 @@
+// CString: a byte string in the program's code page, as the game's texts need it. No
+// conversion happens here; the bytes go to the code-page ("A") text calls as they are.
+#pragma once
+
+#include "win32/types.h"
+
+class CString {
+ public:
+  CString();
+  CString(LPCTSTR psz);  // NULL gives the empty string
+  CString(const CString& other);
+  ~CString();
+
+  CString& operator=(const CString& other);
+  CString& operator=(LPCTSTR psz);
+
+  int GetLength() const { return m_nLength; }
+  BOOL IsEmpty() const { return m_nLength == 0; }
+  void Empty();
+  operator LPCTSTR() const { return m_pchData; }
+
+  // printf-style formatting. The time text is re-formatted on every tick, so a result
+  // that fits the capacity the string already has is written without allocating.
+  void Format(LPCTSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
+
+  // Capacity in bytes, not counting the terminating NUL; for tests of the no-allocation
+  // promise above.
+  int GetAllocLength() const { return m_nCapacity; }
+
+ private:
+  // Short texts (every text of the game) live inside the object.
+  static constexpr int kInlineCapacity = 31;
+
+  // Copies nLength bytes, which may lie inside this string.
+  void Assign(const char* pch, int nLength);
+  void FreeHeap();
+
+  char* m_pchData;
+  int m_nLength;
+  int m_nCapacity;
+  char m_inline[kInlineCapacity + 1];
+};
+
+bool operator==(const CString& a, const CString& b);
+bool operator==(const CString& a, LPCTSTR b);
+bool operator==(LPCTSTR a, const CString& b);
+inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+inline bool operator!=(const CString& a, LPCTSTR b) { return !(a == b); }
+inline bool operator!=(LPCTSTR a, const CString& b) { return !(a == b); }

@@ -1,0 +1,78 @@
+// A game on a virtual clock with the generator at its initial state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "crt/rand.h"
+#include "game/game.h"
+#include "win32/kernel.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    crt_set_rand_state(1);
+    s_now = 0;
+    SetTickSource(&Now);
+  }
+  void TearDown() override { SetTickSource(nullptr); }
+
+  static DWORD Now() { return s_now; }
+
+  // Setup(400, 300) and Enter: the first tick of play may follow.
+  void StartPlaying(DWORD start = 0) {
+    s_now = start;
+    game.Setup(400, 300);
+    game.OnKeyDown(VK_RETURN);
+    ASSERT_EQ(game.m_nState, STATE_PLAYING);
+  }
+
+  // Empties the bullet list and puts one bullet in it.
+  Bullet& OnlyBullet(double x, double y, double vx, double vy, BOOL bHoming = FALSE) {
+    game.m_listBullet.RemoveAll();
+    game.m_listBullet.AddTail(Bullet{x, y, vx, vy, bHoming});
+    return game.m_listBullet.GetHead();
+  }
+
+  static std::vector<Bullet> Bullets(CGame& g) {
+    std::vector<Bullet> out;
+    for (POSITION pos = g.m_listBullet.GetHeadPosition(); pos != NULL;) out.push_back(g.m_listBullet.GetNext(pos));
+    return out;
+  }
+  static std::vector<Star> Stars(CGame& g) {
+    std::vector<Star> out;
+    for (POSITION pos = g.m_listStar.GetHeadPosition(); pos != NULL;) out.push_back(g.m_listStar.GetNext(pos));
+    return out;
+  }
+
+  // A generator state whose next draws satisfy want(draws); for setting up given drift
+  // or dealing draws without hard-coding generator internals.
+  template <typename Want>
+  static uint32_t FindRandState(int nDraws, Want want) {
+    for (uint32_t seed = 1;; ++seed) {
+      crt_set_rand_state(seed);
+      std::vector<int> draws;
+      for (int i = 0; i < nDraws; ++i) draws.push_back(crt_rand());
+      if (want(draws)) return seed;
+    }
+  }
+
+  // A generator state whose next two draws are the drift draws p and q (mod 100).
+  static uint32_t DriftState(int p, int q) {
+    return FindRandState(2, [&](const std::vector<int>& d) { return d[0] % 100 == p && d[1] % 100 == q; });
+  }
+
+  // The generator state after n draws from state s.
+  static uint32_t StateAfter(uint32_t s, int n) {
+    uint32_t saved = crt_rand_state();
+    crt_set_rand_state(s);
+    for (int i = 0; i < n; ++i) crt_rand();
+    uint32_t out = crt_rand_state();
+    crt_set_rand_state(saved);
+    return out;
+  }
+
+  static inline DWORD s_now = 0;
+  CGame game;
+};
