@@ -1,0 +1,107 @@
+#include "codepage.h"
+
+#include <bit>
+#include <cerrno>
+
+#include "win32/gdi.h"
+
+namespace w32font {
+
+namespace {
+
+// iconv writes code points in the host's byte order, so they land as char32_t.
+const char* Utf32Native() {
+  return std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+}
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1.
+constexpr char16_t kWin1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+char32_t DecodeWindows1252(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kWin1252High[byte - 0x80];
+  return byte;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+CodePageDecoder::CodePageDecoder(BYTE charSet) : multiByte_(charSet == HANGUL_CHARSET) {
+  if (multiByte_) cd_ = iconv_open(Utf32Native(), "CP949");
+}
+
+CodePageDecoder::~CodePageDecoder() {
+  if (cd_ != kNoConverter) iconv_close(cd_);
+}
+
+std::string CodePageDecoder::ToUtf8(const char* text, size_t length) {
+  std::string out;
+  ForEach(text, length, [&](char32_t cp) { AppendUtf8(out, cp); });
+  return out;
+}
+
+size_t CodePageDecoder::DecodeSome(Input& in, char32_t* out, size_t room) {
+  if (in.left == 0 || room == 0) return 0;
+  if (multiByte_ && cd_ != kNoConverter) return DecodeIconv(in, out, room);
+  // One byte a character; without a converter a code page 949 text still shows its
+  // ASCII, and every other byte becomes '?'.
+  size_t n = in.left < room ? in.left : room;
+  for (size_t i = 0; i < n; ++i) {
+    auto byte = static_cast<unsigned char>(in.next[i]);
+    out[i] = multiByte_ ? (byte < 0x80 ? byte : U'?') : DecodeWindows1252(byte);
+  }
+  in.next += n;
+  in.left -= n;
+  return n;
+}
+
+size_t CodePageDecoder::DecodeIconv(Input& in, char32_t* out, size_t room) {
+  char* src = const_cast<char*>(in.next);  // iconv's signature; it never writes there
+  char* dst = reinterpret_cast<char*>(out);
+  size_t dstLeft = room * sizeof(char32_t);
+  size_t result = iconv(cd_, &src, &in.left, &dst, &dstLeft);
+  int error = errno;
+  in.next = src;
+  size_t produced = room - dstLeft / sizeof(char32_t);
+  if (result != static_cast<size_t>(-1) || error == E2BIG) {
+    if (produced > 0 || in.left == 0) return produced;
+  }
+  if (produced == room) return produced;  // the bad byte is met again on the next call
+  // A byte that starts no valid sequence (EILSEQ) is shown as '?' and passed over, so
+  // the bytes after it still decode; a sequence cut off by the end (EINVAL) ends the
+  // text with one '?'.
+  out[produced++] = U'?';
+  if (error == EINVAL) {
+    in.next += in.left;
+    in.left = 0;
+  } else {
+    ++in.next;
+    --in.left;
+  }
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  return produced;
+}
+
+}  // namespace w32font

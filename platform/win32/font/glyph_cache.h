@@ -1,0 +1,50 @@
+// Glyphs of one sized face, rasterised on first use and kept as 8-bit coverage.
+#pragma once
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "freetype_lib.h"
+#include "win32/types.h"
+
+namespace w32font {
+
+struct Glyph {
+  std::vector<BYTE> coverage;  // rows of width bytes, top row first; 0 clear .. 255 solid
+  int width = 0;
+  int rows = 0;
+  int left = 0;     // from the pen to the bitmap's left column
+  int top = 0;      // from the baseline up to the bitmap's top row
+  int advance = 0;  // pen step in pixels
+};
+
+// How the system's font rules want the face rendered.
+struct RenderStyle {
+  FT_Int32 loadFlags = FT_LOAD_DEFAULT;
+  FT_Render_Mode mode = FT_RENDER_MODE_NORMAL;
+  bool embolden = false;
+  bool oblique = false;
+};
+
+class GlyphCache {
+ public:
+  GlyphCache(FT_Face face, const RenderStyle& style) : face_(face), style_(style) {}
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+
+  // The glyph for a code point (the face's missing-glyph shape if it lacks one).
+  // Allocates only the first time a code point is asked for.
+  const Glyph& Get(char32_t cp);
+
+ private:
+  Glyph Rasterise(char32_t cp) const;
+
+  FT_Face face_;
+  RenderStyle style_;
+  std::array<Glyph, 128> ascii_;  // the common case without a hash lookup
+  std::array<bool, 128> asciiReady_{};
+  std::unordered_map<char32_t, Glyph> others_;
+};
+
+}  // namespace w32font

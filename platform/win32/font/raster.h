@@ -1,0 +1,34 @@
+// Writing text pixels into a bottom-up DIB: coverage blended in a colour, and boxes
+// filled, always inside a clip box that lies within the target.
+#pragma once
+
+#include <cstdint>
+
+#include "font_engine.h"
+#include "glyph_cache.h"
+
+namespace w32font {
+
+// Target pixels, right and bottom exclusive; empty when right <= left or bottom <= top.
+struct ClipBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// 3 or 4 for a target that can be drawn on, 0 otherwise.
+int BytesPerPixel(const Target& target);
+
+// The part of [left, right) x [top, bottom) inside the target, in any coordinates.
+ClipBox ClipToTarget(const Target& target, int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+ClipBox Intersect(const ClipBox& a, const ClipBox& b);
+
+void FillBox(const Target& target, const ClipBox& box, COLORREF color);
+
+// Blends the glyph with its top-left pixel at (x, y) over the target, inside clip.
+void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph,
+                COLORREF color);
+
+}  // namespace w32font
