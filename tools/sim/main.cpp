@@ -1,0 +1,119 @@
+// pellux-sim: runs the real game headless on a virtual clock and prints its state after
+// every tick. See UsageText() for the command line and the key file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "autopilot.h"
+#include "game/game.h"
+#include "key_file.h"
+#include "options.h"
+#include "state_dump.h"
+#include "win32/kernel.h"
+
+namespace {
+
+DWORD g_now = 0;
+DWORD VirtualNow() { return g_now; }
+
+int Fail(const std::string& message) {
+  fprintf(stderr, "pellux-sim: %s\n", message.c_str());
+  return 2;
+}
+
+bool ReadFile(const std::string& path, std::string* text, std::string* error) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    *error = path + ": cannot open: " + strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+  bool failed = ferror(f) != 0;
+  int saved = errno;
+  fclose(f);
+  if (failed) {
+    *error = path + ": cannot read: " + strerror(saved);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions options;
+  std::string error;
+  switch (ParseOptions(argc, argv, &options, &error)) {
+    case ParseOutcome::kHelp: fputs(UsageText(), stdout); return 0;
+    case ParseOutcome::kError: return Fail(error);
+    case ParseOutcome::kRun: break;
+  }
+
+  std::vector<KeyEvent> events;
+  if (!options.keys_path.empty()) {
+    std::string text;
+    if (!ReadFile(options.keys_path, &text, &error)) return Fail(error);
+    if (!ParseKeyFile(text, options.keys_path, &events, &error)) return Fail(error);
+  }
+
+  static char out_buffer[1 << 16];
+  setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  StateDump dump(stdout);
+  if (!dump.Open(&error)) return Fail(error);
+
+  g_now = options.clock_start;
+  SetTickSource(&VirtualNow);
+  CGame game;
+  game.Setup(400, 300);
+  dump.Write(-1, game, options.dump);
+
+  Autopilot autopilot(options.tick_ms);
+  std::vector<Autopilot::KeyAction> actions;
+  int64_t first_hit = -1;
+  size_t next_event = 0;
+  for (uint32_t t = 0; t < options.ticks; ++t) {
+    g_now = static_cast<DWORD>(options.clock_start + static_cast<uint64_t>(t) * options.tick_ms);
+    for (; next_event < events.size() && events[next_event].tick == t; ++next_event) {
+      const KeyEvent& e = events[next_event];
+      if (e.down) {
+        game.OnKeyDown(e.vk);
+      } else {
+        game.OnKeyUp(e.vk);
+      }
+    }
+    // Events are sorted by tick; none can be earlier than t here.
+    if (options.autopilot) {
+      autopilot.Decide(game, g_now, &actions);
+      for (const Autopilot::KeyAction& a : actions) {
+        if (a.down) {
+          game.OnKeyDown(a.vk);
+        } else {
+          game.OnKeyUp(a.vk);
+        }
+      }
+    }
+    int state_before = game.m_nState;
+    game.Update();
+    if (state_before == STATE_PLAYING && game.m_nState == STATE_GAMEOVER && first_hit < 0) first_hit = t;
+    dump.Write(t, game, options.dump);
+  }
+  bool written = dump.Finish();
+  SetTickSource(nullptr);
+  if (options.autopilot) {
+    if (first_hit >= 0) {
+      fprintf(stderr, "pellux-sim: autopilot: hit at tick %lld, target %d\n", static_cast<long long>(first_hit),
+              game.m_nTargetCount);
+    } else {
+      fprintf(stderr, "pellux-sim: autopilot: no hit in %u ticks, target %d\n", options.ticks, game.m_nTargetCount);
+    }
+  }
+  if (!written) {
+    fprintf(stderr, "pellux-sim: cannot write the output: %s\n", strerror(errno));
+    return 1;
+  }
+  return 0;
+}

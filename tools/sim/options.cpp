@@ -1,0 +1,105 @@
+#include "options.h"
+
+#include <string_view>
+
+#include "key_file.h"
+
+namespace {
+
+// A whole number from 0 to UINT32_MAX, digits only: no sign, no blanks, no hex.
+bool ParseCount(std::string_view text, uint32_t* value) {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) return false;
+  }
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: pellux-sim [--ticks N] [--keys FILE] [--clock-start MS] [--tick-ms MS]\n"
+         "                  [--dump summary|full] [--autopilot]\n"
+         "\n"
+         "Runs the game headless on a virtual clock and prints its state after every tick.\n"
+         "\n"
+         "  --ticks N          ticks to run (default 1000)\n"
+         "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY'\n"
+         "  --clock-start MS   tick counter when the game is set up (default 0)\n"
+         "  --tick-ms MS       milliseconds between ticks (default 30)\n"
+         "  --dump MODE        summary: one line a tick; full: also every bullet and star\n"
+         "  --autopilot        press Enter on the ready screen and steer away from bullets\n"
+         "  --help             this text\n"
+         "\n"
+         "KEY is RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE or a virtual-key code in hex\n"
+         "(0x41). T counts from 0; '#' starts a comment. Values are whole numbers from 0 to\n"
+         "4294967295; the clock wraps at 2^32 ms.\n";
+}
+
+ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+  SimOptions parsed;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return ParseOutcome::kHelp;
+    if (arg == "--autopilot") {
+      parsed.autopilot = true;
+      continue;
+    }
+    // --name VALUE or --name=VALUE
+    std::string_view name = arg;
+    std::string_view value;
+    bool has_value = false;
+    size_t eq = arg.find('=');
+    if (arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    const bool takes_value = name == "--ticks" || name == "--keys" || name == "--clock-start" ||
+                             name == "--tick-ms" || name == "--dump" || name == "--frames" || name == "--every";
+    if (!takes_value) {
+      *error = (arg.substr(0, 1) == "-" ? "unknown option " : "unexpected argument ") + QuoteForMessage(arg) +
+               " (see --help)";
+      return ParseOutcome::kError;
+    }
+    if (!has_value) {
+      if (i + 1 >= argc) {
+        *error = std::string(name) + " needs a value";
+        return ParseOutcome::kError;
+      }
+      value = argv[++i];
+    }
+    if (name == "--frames" || name == "--every") {
+      *error = std::string(name) + " is not available yet: frames come with the frame renderer";
+      return ParseOutcome::kError;
+    }
+    if (name == "--keys") {
+      if (value.empty()) {
+        *error = "--keys needs a file name";
+        return ParseOutcome::kError;
+      }
+      parsed.keys_path = value;
+    } else if (name == "--dump") {
+      if (value == "summary") {
+        parsed.dump = DumpMode::kSummary;
+      } else if (value == "full") {
+        parsed.dump = DumpMode::kFull;
+      } else {
+        *error = "--dump takes 'summary' or 'full', not " + QuoteForMessage(value);
+        return ParseOutcome::kError;
+      }
+    } else {
+      uint32_t* target = name == "--ticks" ? &parsed.ticks : name == "--clock-start" ? &parsed.clock_start : &parsed.tick_ms;
+      if (!ParseCount(value, target)) {
+        *error = std::string(name) + " takes a whole number from 0 to 4294967295, not " + QuoteForMessage(value);
+        return ParseOutcome::kError;
+      }
+    }
+  }
+  *options = parsed;
+  return ParseOutcome::kRun;
+}

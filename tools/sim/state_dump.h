@@ -1,0 +1,41 @@
+// Prints the game's state after a tick, one summary line and, in full mode, one line per
+// bullet and per star. Output is gathered in a large buffer and written in big pieces.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <iconv.h>
+
+#include "afx/cstring.h"
+#include "game/game.h"
+#include "options.h"
+
+class StateDump {
+ public:
+  explicit StateDump(FILE* out);
+  ~StateDump();
+  StateDump(const StateDump&) = delete;
+  StateDump& operator=(const StateDump&) = delete;
+
+  // Opens the code page 949 to UTF-8 converter; false with a message if it cannot.
+  bool Open(std::string* error);
+
+  // tick -1 is the state after Setup.
+  void Write(int64_t tick, const CGame& game, DumpMode mode);
+
+  // Writes what is buffered; false if the output failed at any point.
+  bool Finish();
+
+ private:
+  void Append(const char* text, size_t length);
+  void AppendDouble(double v);
+  void AppendText(const CString& text);  // as UTF-8
+  void Flush();
+
+  FILE* m_out;
+  iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
+  std::string m_buffer;
+  bool m_failed = false;
+};
