@@ -1,0 +1,68 @@
+// Code-page bytes to code points: the game's texts, broken sequences, long texts.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "codepage.h"
+#include "game_fonts.h"
+#include "win32/gdi.h"
+
+namespace {
+
+using w32font::CodePageDecoder;
+
+std::u32string Decode(CodePageDecoder& decoder, const std::string& bytes) {
+  std::u32string out;
+  decoder.ForEach(bytes.data(), bytes.size(), [&](char32_t cp) { out += cp; });
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::u32string expected;
+};
+
+TEST(FontCodePage, Cp949DecodesGameTextsAndRecoversFromBadBytes) {
+  const Case cases[] = {
+      {"ready", fonttest::kReady, U"준 비"},
+      {"game over", fonttest::kGameOver, U"께임 오버"},
+      {"time", fonttest::kTime, U"12.34초"},
+      {"count", fonttest::kCount, U"총알:50"},
+      {"face name", fonttest::kGulim, U"굴림"},
+      {"lone lead byte at the end", "A\xC1", U"A?"},
+      {"lead byte before a space keeps the space", "\xC1 \xBA\xF1", U"? 비"},
+      {"bytes that start nothing", "\xFF\x80Z", U"??Z"},
+      {"NUL inside a counted text", std::string("A\0B", 3), std::u32string(U"A\0B", 3)},
+  };
+  CodePageDecoder decoder(HANGUL_CHARSET);
+  ASSERT_TRUE(decoder.ok());
+  for (const Case& c : cases) EXPECT_EQ(Decode(decoder, c.bytes), c.expected) << c.name;
+}
+
+TEST(FontCodePage, LongTextDecodesAcrossBufferRefills) {
+  // Several refills of the decoder's stack buffer, with a bad byte on an odd offset so
+  // that the two-byte characters straddle refills.
+  std::string bytes;
+  std::u32string expected;
+  for (int i = 0; i < 300; ++i) {
+    bytes += "\xC1\xD8";
+    expected += U'준';
+    if (i == 127) {
+      bytes += '\xFF';
+      expected += U'?';
+    }
+  }
+  CodePageDecoder decoder(HANGUL_CHARSET);
+  EXPECT_EQ(Decode(decoder, bytes), expected);
+  EXPECT_EQ(Decode(decoder, bytes), expected) << "a second pass starts clean";
+}
+
+TEST(FontCodePage, OtherCharsetsAreWindows1252) {
+  CodePageDecoder decoder(ANSI_CHARSET);
+  EXPECT_EQ(Decode(decoder, "A\x80\x9F\x81\xE9\xC1\xD8"), U"A\u20AC\u0178\u0081\u00E9\u00C1\u00D8");
+  EXPECT_EQ(decoder.ToUtf8("Caf\xE9", 4), "Caf\xC3\xA9");
+}
+
+}  // namespace
