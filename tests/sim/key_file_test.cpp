@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "key_file.h"
+
+namespace {
+
+struct Parsed {
+  bool ok;
+  std::vector<KeyEvent> events;
+  std::string error;
+};
+
+Parsed Parse(std::string_view text) {
+  Parsed p;
+  p.ok = ParseKeyFile(text, "keys.txt", &p.events, &p.error);
+  return p;
+}
+
+}  // namespace
+
+TEST(KeyFile, ReadsEventsInTickOrderKeepingFileOrderWithinATick) {
+  Parsed p = Parse(
+      "# a comment line\n"
+      "\n"
+      "5 up LEFT   # trailing comment\n"
+      "0 down RETURN\n"
+      "5 down RIGHT\r\n"
+      "\t2  down\t0x41\n"
+      "5 down 0X25\n"
+      "3 up ESCAPE\n"
+      "4 down SPACE\n"
+      "4294967295 down UP\n"
+      "1 up DOWN");  // no newline at the end
+  ASSERT_TRUE(p.ok) << p.error;
+  struct Want {
+    uint32_t tick;
+    bool down;
+    UINT vk;
+    int line;
+  };
+  const Want want[] = {
+      {0, true, VK_RETURN, 4},  {1, false, VK_DOWN, 11},  {2, true, 0x41, 6},
+      {3, false, VK_ESCAPE, 8}, {4, true, VK_SPACE, 9},   {5, false, VK_LEFT, 3},
+      {5, true, VK_RIGHT, 5},   {5, true, VK_LEFT, 7},    {4294967295u, true, VK_UP, 10},
+  };
+  ASSERT_EQ(p.events.size(), std::size(want));
+  for (size_t i = 0; i < p.events.size(); ++i) {
+    EXPECT_EQ(p.events[i].tick, want[i].tick) << i;
+    EXPECT_EQ(p.events[i].down, want[i].down) << i;
+    EXPECT_EQ(p.events[i].vk, want[i].vk) << i;
+    EXPECT_EQ(p.events[i].line, want[i].line) << i;
+  }
+  EXPECT_TRUE(Parse("").ok);
+  EXPECT_TRUE(Parse("\n\n# only comments\n").events.empty());
+}
+
+TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"0 down RETURN\n1 down\n", "keys.txt:2: expected 'TICK down KEY' or 'TICK up KEY', got 2 words"},
+      {"x down LEFT\n", "keys.txt:1: tick 'x' is not a whole number from 0 to 4294967295"},
+      {"-1 down LEFT\n", "keys.txt:1: tick '-1' is not a whole number from 0 to 4294967295"},
+      {"4294967296 down LEFT\n", "keys.txt:1: tick '4294967296' is not a whole number"},
+      {"99999999999999999999 up UP\n", "keys.txt:1: tick '99999999999999999999' is not"},
+      {"+3 up UP\n", "keys.txt:1: tick '+3'"},
+      {"\n\n3 press LEFT\n", "keys.txt:3: expected 'down' or 'up', got 'press'"},
+      {"3 DOWN LEFT\n", "keys.txt:1: expected 'down' or 'up', got 'DOWN'"},
+      {"3 down left\n", "keys.txt:1: unknown key 'left'"},
+      {"3 down 0x\n", "keys.txt:1: unknown key '0x'"},
+      {"3 down 0x00\n", "keys.txt:1: unknown key '0x00'"},
+      {"3 down 0xFF\n", "keys.txt:1: unknown key '0xFF'"},
+      {"3 down 0x123\n", "keys.txt:1: unknown key '0x123'"},
+      {"3 down 0xG1\n", "keys.txt:1: unknown key '0xG1'"},
+      {"3 down 65\n", "keys.txt:1: unknown key '65'"},
+      {"3 down LEFT RIGHT\n", "keys.txt:1: expected 'TICK down KEY' or 'TICK up KEY', got 4 words"},
+      {"3 down LEFT\x01\n", "keys.txt:1: unknown key 'LEFT\\x01'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> events{KeyEvent{}};
+    std::string error;
+    EXPECT_FALSE(ParseKeyFile(c.text, "keys.txt", &events, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    EXPECT_EQ(events.size(), 1u) << "the output is left alone";
+  }
+  // A NUL byte is shown, not taken for the end of the line.
+  std::string error;
+  std::vector<KeyEvent> events;
+  EXPECT_FALSE(ParseKeyFile(std::string_view("3 down L\0FT\n", 12), "k", &events, &error));
+  EXPECT_EQ(error, "k:1: unknown key 'L\\x00FT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)");
+}
+
+TEST(KeyFile, QuotesOutsideTextSafely) {
+  EXPECT_EQ(QuoteForMessage("abc"), "'abc'");
+  EXPECT_EQ(QuoteForMessage("a'\\\x7F\xC1"), "'a\\x27\\x5C\\x7F\\xC1'");
+  EXPECT_EQ(QuoteForMessage(std::string(50, 'z')), "'" + std::string(40, 'z') + "...'");
+}

@@ -1,0 +1,145 @@
+// pellux-sim run as a program: its output, its exit codes and its messages.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SimResult {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+SimResult RunSim(const std::vector<std::string>& args) {
+  std::string dir = ::testing::TempDir();
+  std::string out = dir + "/sim_out.txt", err = dir + "/sim_err.txt";
+  std::string command = Quote(PELLUX_SIM_PATH);
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += " >" + Quote(out) + " 2>" + Quote(err);
+  int status = std::system(command.c_str());
+  SimResult run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Slurp(out);
+  run.err = Slurp(err);
+  return run;
+}
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(SimRun, DefaultRunStartsWithTheDealtWorld) {
+  SimResult run = RunSim({});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1001u);
+  EXPECT_EQ(lines[0],
+            "t=-1 state=0 target=50 bullets=50 homing=0 ship=200,150 v=0,0 frame=2 time=\"\" count=\"\" msg=\"\"");
+  EXPECT_EQ(lines[1],
+            "t=0 state=0 target=50 bullets=50 homing=0 ship=200,150 v=0,0 frame=2 time=\"\" count=\"\" "
+            "msg=\"\xEC\xA4\x80 \xEB\xB9\x84\"");  // 준 비
+  EXPECT_EQ(lines[1000].rfind("t=999 state=0 ", 0), 0u);
+}
+
+TEST(SimRun, KeysPlayTheGameAndTheClockWraps) {
+  std::string keys = WriteFile("play.keys", "2 down RIGHT\n0 down RETURN\n");
+  SimResult run = RunSim({"--ticks", "3", "--keys", keys, "--clock-start", "4294967290", "--dump", "full"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u * 151u) << "each tick: a summary, 50 bullets, 100 stars";
+  EXPECT_EQ(lines[1], "b 41 300 1.9885908557282381 -1.8115204686986104 0");
+  EXPECT_EQ(lines[151].rfind("t=0 state=1 target=50 bullets=50 homing=0 ship=200,150 v=0,0 frame=12 "
+                             "time=\"0.00\xEC\xB4\x88\" count=\"\xEC\xB4\x9D\xEC\x95\x8C:50\" msg=\"\"",
+                             0),
+            0u)
+      << lines[151];
+  EXPECT_NE(lines[302].find("time=\"0.03"), std::string::npos) << "30 ms on, across the wrap: " << lines[302];
+  EXPECT_NE(lines[453].find("ship=202.69999999999999,150 v=0.60000000000000009,0 frame=14 time=\"0.06"),
+            std::string::npos)
+      << lines[453];
+  EXPECT_EQ(lines[453 + 51].substr(0, 2), "s ");
+  EXPECT_EQ(lines[453 + 51].size() - lines[453 + 51].rfind(" 0x"), 9u) << "colour as 0x%06X";
+}
+
+TEST(SimRun, SameInputSameBytes) {
+  std::string keys = WriteFile("same.keys", "0 down RETURN\n3 down UP\n40 up UP\n41 down LEFT\n");
+  std::vector<std::string> args = {"--ticks", "300", "--keys", keys, "--dump", "full"};
+  SimResult a = RunSim(args);
+  SimResult b = RunSim(args);
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  EXPECT_GT(a.out.size(), 300u * 151u * 10u);
+  EXPECT_TRUE(a.out == b.out);
+  SimResult c = RunSim({"--ticks", "300", "--autopilot"});
+  SimResult d = RunSim({"--ticks", "300", "--autopilot"});
+  ASSERT_EQ(c.exit_code, 0) << c.err;
+  EXPECT_TRUE(c.out == d.out);
+  EXPECT_NE(c.out.find("t=0 state=1 "), std::string::npos) << "the autopilot starts the game";
+}
+
+TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
+  std::string bad_keys = WriteFile("bad.keys", "0 down RETURN\n# fine so far\n7 down LEFTT\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--keys", bad_keys},
+       "pellux-sim: " + bad_keys + ":3: unknown key 'LEFTT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code "
+                                   "from 0x01 to 0xFE)\n"},
+      {{"--keys", ::testing::TempDir() + "/no-such.keys"},
+       "pellux-sim: " + ::testing::TempDir() + "/no-such.keys: cannot open: No such file or directory\n"},
+      {{"--keys", ::testing::TempDir()}, "pellux-sim: " + ::testing::TempDir() + ": cannot read: Is a directory\n"},
+      {{"--ticks", "-1"}, "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '-1'\n"},
+      {{"--ticks", "18446744073709551616"},
+       "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '18446744073709551616'\n"},
+      {{"--dump"}, "pellux-sim: --dump needs a value\n"},
+      {{"--bogus"}, "pellux-sim: unknown option '--bogus' (see --help)\n"},
+      {{"--frames", "dir"}, "pellux-sim: --frames is not available yet: frames come with the frame renderer\n"},
+  };
+  for (const Case& c : cases) {
+    SimResult run = RunSim(c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "") << "nothing runs";
+  }
+}
+
+TEST(SimRun, HelpAndEmptyRuns) {
+  SimResult help = RunSim({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--autopilot"), std::string::npos);
+  EXPECT_NE(help.out.find("'T down KEY'"), std::string::npos);
+  SimResult none = RunSim({"--ticks", "0"});
+  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_EQ(Lines(none.out).size(), 1u) << "only the state after Setup";
+}
