@@ -51,4 +51,71 @@
 #define LR_DEFAULTSIZE 0x0040
 #define LR_CREATEDIBSECTION 0x2000
 
-// (The GDI functions are declared below by the GDI layer.)
+#define LR_LOADFROMFILE 0x0010
+
+// More object types (GetObjectType), and the selection GetCurrentObject accepts.
+#define OBJ_BRUSH 2
+#define OBJ_MEMDC 10
+
+// Device contexts. Only memory DCs exist here: CreateCompatibleDC gives one whether or
+// not a DC is passed. A new DC has no drawable bitmap (a 1 x 1 monochrome stock bitmap
+// stands in, as on Windows), the stock font, black text on an opaque white background.
+HDC CreateCompatibleDC(HDC hdc);
+BOOL DeleteDC(HDC hdc);
+
+// Bitmaps and fonts can be selected; the result is the object of that kind that was
+// selected before, NULL on failure. A bitmap can be selected into one DC at a time.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+// FALSE for a stale or wrong handle, a stock object, or an object still selected.
+BOOL DeleteObject(HGDIOBJ ho);
+DWORD GetObjectType(HGDIOBJ h);
+// Bitmaps only: fills a BITMAP (bmWidthBytes is the DIB's stride) and returns its size;
+// with pv NULL returns the size needed; 0 on failure or when c is too small.
+int GetObjectA(HANDLE h, int c, LPVOID pv);
+
+// DIB sections: bottom-up (biHeight > 0), BI_RGB at 4, 8, 16, 24 or 32 bits, or
+// BI_BITFIELDS at 16 or 32 bits (three DWORD masks after the header). The colour table
+// of a 4- or 8-bit section is read from bmiColors (biClrUsed entries, all when 0).
+// The pixels start zeroed. NULL for anything else, hSection included.
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                         HANDLE hSection, DWORD offset);
+// The colour table of the bitmap selected into hdc; 0 for a bitmap without one.
+UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq);
+UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq);
+
+// Block copy, SRCCOPY only, converting between formats; clipped to both bitmaps.
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// The colour actually set (the nearest one a palette or 16-bit pixel holds), or
+// CLR_INVALID outside the bitmap or without one.
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+COLORREF GetPixel(HDC hdc, int x, int y);
+
+// DC attributes; each returns the previous value (CLR_INVALID, 0 on failure).
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+int SetBkMode(HDC hdc, int mode);
+
+HBRUSH CreateSolidBrush(COLORREF color);
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// Width, escapement, orientation, underline, strike-out and the precisions are accepted
+// and not rendered. NULL when no font can be made.
+HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                  DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
+                  DWORD iPitchAndFamily, LPCSTR pszFaceName);
+// One line of text in the selected font and the DC's text colour and background mode,
+// on a 24- or 32-bit bitmap. Returns the height of the text, 0 on failure.
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+
+// IMAGE_BITMAP from a module's RT_BITMAP resources, always as a DIB section at the
+// bitmap's own size and depth (cx and cy 0 or that size). NULL if missing or unreadable.
+HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+
+// Platform extension: a bitmap from a packed DIB (a resource bitmap: the info header,
+// the colour table or masks, the pixels; no file header). The bytes are untrusted: any
+// size that does not fit them, a depth or compression not listed at CreateDIBSection,
+// a pixel block over 64 MiB gives NULL. A top-down DIB (negative height) is accepted
+// and stored bottom-up. BITMAPCOREHEADER and the V4/V5 headers are read too.
+HBITMAP Win32CreateBitmapFromPackedDib(const BYTE* data, DWORD size);

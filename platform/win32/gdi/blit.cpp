@@ -1,0 +1,140 @@
+// BitBlt: the block copy between DCs, clipped to both bitmaps. Where the formats agree
+// a row is one memmove; otherwise pixels go through Rgb in small stack chunks, so a
+// copy never allocates.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "objects.h"
+#include "win32/gdi.h"
+
+using namespace w32gdi;
+
+namespace {
+
+struct Rect64 {
+  int64_t dx, dy, sx, sy, w, h;
+};
+
+// Moves the origins off the negative side of either bitmap, then cuts the size to what
+// both hold. 64-bit, so no coordinate a caller passes can overflow.
+Rect64 ClipToBoth(Rect64 r, const PixelView& dst, const PixelView& src) {
+  if (r.dx < 0) r.sx -= r.dx, r.w += r.dx, r.dx = 0;
+  if (r.dy < 0) r.sy -= r.dy, r.h += r.dy, r.dy = 0;
+  if (r.sx < 0) r.dx -= r.sx, r.w += r.sx, r.sx = 0;
+  if (r.sy < 0) r.dy -= r.sy, r.h += r.sy, r.sy = 0;
+  r.w = std::min({r.w, src.width - r.sx, dst.width - r.dx});
+  r.h = std::min({r.h, src.height - r.sy, dst.height - r.dy});
+  return r;
+}
+
+bool RowsCopyAsBytes(const PixelView& dst, const PixelView& src, const Rect64& r) {
+  if (!SameLayout(*dst.format, *src.format)) return false;
+  if (dst.format->Palettised() &&
+      std::memcmp(dst.palette, src.palette, dst.format->PaletteSize() * sizeof(RGBQUAD)) != 0)
+    return false;  // the same indices would name other colours
+  if (dst.format->bpp == 4) return r.dx % 2 == 0 && r.sx % 2 == 0 && r.w % 2 == 0;
+  return true;
+}
+
+// Rows run in the order that leaves a copy within one bitmap correct.
+template <class RowCopy>
+void ForEachRow(const Rect64& r, bool bottomFirst, RowCopy copy) {
+  int h = static_cast<int>(r.h);
+  if (bottomFirst) {
+    for (int i = h - 1; i >= 0; --i) copy(i);
+  } else {
+    for (int i = 0; i < h; ++i) copy(i);
+  }
+}
+
+void CopyBytes(const PixelView& dst, const PixelView& src, const Rect64& r, bool bottomFirst) {
+  int bpp = dst.format->bpp;
+  size_t bytes = static_cast<size_t>(r.w) * bpp / 8;
+  size_t dstOffset = static_cast<size_t>(r.dx) * bpp / 8, srcOffset = static_cast<size_t>(r.sx) * bpp / 8;
+  int dy = static_cast<int>(r.dy), sy = static_cast<int>(r.sy);
+  ForEachRow(r, bottomFirst, [&](int i) {
+    std::memmove(dst.Row(dy + i) + dstOffset, src.Row(sy + i) + srcOffset, bytes);
+  });
+}
+
+void Copy24To32(const PixelView& dst, const PixelView& src, const Rect64& r) {
+  int w = static_cast<int>(r.w);
+  ForEachRow(r, false, [&](int i) {
+    const BYTE* s = src.Row(static_cast<int>(r.sy) + i) + 3 * r.sx;
+    BYTE* d = dst.Row(static_cast<int>(r.dy) + i) + 4 * r.dx;
+    for (int x = 0; x < w; ++x, s += 3, d += 4) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+      d[3] = 0;
+    }
+  });
+}
+
+void Copy32To24(const PixelView& dst, const PixelView& src, const Rect64& r) {
+  int w = static_cast<int>(r.w);
+  ForEachRow(r, false, [&](int i) {
+    const BYTE* s = src.Row(static_cast<int>(r.sy) + i) + 4 * r.sx;
+    BYTE* d = dst.Row(static_cast<int>(r.dy) + i) + 3 * r.dx;
+    for (int x = 0; x < w; ++x, s += 4, d += 3) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    }
+  });
+}
+
+void Convert(const PixelView& dst, const PixelView& src, const Rect64& r, bool bottomFirst,
+             bool rightFirst) {
+  constexpr int kChunk = 256;
+  Rgb buffer[kChunk];
+  RowWriter writer(dst);
+  int w = static_cast<int>(r.w), dx = static_cast<int>(r.dx), sx = static_cast<int>(r.sx);
+  int chunks = (w + kChunk - 1) / kChunk;
+  ForEachRow(r, bottomFirst, [&](int i) {
+    int dy = static_cast<int>(r.dy) + i, sy = static_cast<int>(r.sy) + i;
+    for (int c = 0; c < chunks; ++c) {
+      int k = rightFirst ? chunks - 1 - c : c;
+      int offset = k * kChunk, n = std::min(kChunk, w - offset);
+      ReadRow(src, sx + offset, sy, n, buffer);
+      writer.Write(dx + offset, dy, n, buffer);
+    }
+  });
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  if (rop != SRCCOPY || hdcSrc == nullptr) return FALSE;
+  PixelView dst, src;
+  {
+    Table& table = Table::Get();
+    std::lock_guard<std::mutex> lock(table.Lock());
+    Dc* dstDc = table.Find<Dc>(hdc, Kind::kDc);
+    Dc* srcDc = table.Find<Dc>(hdcSrc, Kind::kDc);
+    if (dstDc == nullptr || srcDc == nullptr) return FALSE;
+    if (!dstDc->bitmap->format.Drawable() || !srcDc->bitmap->format.Drawable()) return FALSE;
+    dst = dstDc->bitmap->View();
+    src = srcDc->bitmap->View();
+  }
+  Rect64 r = ClipToBoth(Rect64{x, y, x1, y1, cx, cy}, dst, src);
+  if (r.w <= 0 || r.h <= 0) return TRUE;
+
+  // Within one bitmap, copy away from the overlap.
+  bool self = dst.bits == src.bits;
+  bool bottomFirst = self && r.dy > r.sy;
+  bool rightFirst = self && r.dy == r.sy && r.dx > r.sx;
+  const PixelFormat& df = *dst.format;
+  const PixelFormat& sf = *src.format;
+  if (RowsCopyAsBytes(dst, src, r)) {
+    CopyBytes(dst, src, r, bottomFirst);
+  } else if (df.plain32 && sf.bpp == 24) {
+    Copy24To32(dst, src, r);
+  } else if (df.bpp == 24 && sf.plain32) {
+    Copy32To24(dst, src, r);
+  } else {
+    Convert(dst, src, r, bottomFirst, rightFirst);
+  }
+  return TRUE;
+}

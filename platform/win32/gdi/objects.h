@@ -1,0 +1,129 @@
+// The GDI objects behind the handles, and the table that hands the handles out.
+//
+// A handle is a table index plus a generation counter, so a deleted handle or one of
+// the wrong kind finds nothing instead of freed memory. The table is guarded by one
+// short lock: a call looks its objects up under the lock, copies out what it needs
+// and does its pixel work outside it. An object cannot be deleted while it is selected
+// into a DC, so what a DC points to stays alive; using one object from two threads at
+// once is the caller's to serialise, as on Windows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "pixel_format.h"
+#include "win32/types.h"
+
+namespace w32font {
+class Font;
+}
+
+namespace w32gdi {
+
+enum class Kind : uint8_t { kFree, kDc, kBitmap, kFont, kBrush };
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Kind kind;
+  bool stock = false;   // never deleted
+  int selections = 0;   // DCs that have it selected
+  HGDIOBJ handle = nullptr;
+};
+
+struct Bitmap : Object {
+  Bitmap() : Object(Kind::kBitmap) {}
+  PixelFormat format;
+  int width = 0;
+  int height = 0;  // rows are stored bottom-up
+  int stride = 0;
+  BYTE* bits = nullptr;  // NULL only for the stock bitmap
+  std::unique_ptr<BYTE[]> storage;
+  std::array<RGBQUAD, 256> palette{};  // 2^bpp entries used at 4 and 8 bits
+
+  PixelView View() const { return PixelView{bits, width, height, stride, &format, palette.data()}; }
+};
+
+struct Font : Object {
+  Font() : Object(Kind::kFont) {}
+  ~Font() override;
+  w32font::Font* font = nullptr;
+};
+
+struct Brush : Object {
+  Brush() : Object(Kind::kBrush) {}
+  COLORREF color = 0;
+};
+
+struct Dc : Object {
+  Dc() : Object(Kind::kDc) {}
+  Bitmap* bitmap = nullptr;
+  Font* font = nullptr;
+  COLORREF textColor = 0x000000;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = 2;  // OPAQUE
+};
+
+// At most this many live objects, as Windows caps a process's GDI handles.
+constexpr uint32_t kMaxObjects = 1u << 16;
+
+class Table {
+ public:
+  static Table& Get();
+
+  std::mutex& Lock() { return mutex_; }
+
+  // The following need the lock held.
+  // Takes the object and returns its new handle; NULL, leaving it with the caller, when full.
+  HGDIOBJ Add(std::unique_ptr<Object>& object);
+  Object* Find(const void* handle) const;
+  template <class T>
+  T* Find(const void* handle, Kind kind) const {
+    Object* object = Find(handle);
+    return object != nullptr && object->kind == kind ? static_cast<T*>(object) : nullptr;
+  }
+  // Takes the object out of the table; its handle goes stale at once.
+  std::unique_ptr<Object> Remove(const void* handle);
+
+  Bitmap* StockBitmap() const { return stockBitmap_; }
+  Font* StockFont() const { return stockFont_; }
+
+ private:
+  Table();
+
+  struct Slot {
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+    Object* object = nullptr;
+  };
+  static constexpr uint32_t kChunk = 256;
+  Slot* SlotAt(uint32_t index) const { return &chunks_[index / kChunk][index % kChunk]; }
+
+  mutable std::mutex mutex_;
+  // Slots live in fixed chunks, so growing the table never moves one.
+  std::array<std::unique_ptr<Slot[]>, kMaxObjects / kChunk> chunks_;
+  uint32_t used_ = 0;              // slots handed out so far
+  uint32_t freeHead_ = UINT32_MAX;  // a list of freed slots through nextFree
+  Bitmap* stockBitmap_ = nullptr;
+  Font* stockFont_ = nullptr;
+};
+
+// Bitmaps larger than this are refused, however they are asked for.
+constexpr uint64_t kMaxPixelBytes = 64u << 20;
+
+// A bitmap with zeroed pixels and palette; nullptr for a size of 0 or below, a pixel
+// block over kMaxPixelBytes or a failed allocation.
+std::unique_ptr<Bitmap> NewBitmap(const PixelFormat& format, int width, int height);
+
+// Puts an object into the table under its lock; NULL when the table is full.
+HGDIOBJ AddLocked(std::unique_ptr<Object> object);
+
+// The stock font's engine font, made on first use (finding a face is slow, so not at start-up).
+w32font::Font* StockEngineFont();
+
+}  // namespace w32gdi
