@@ -16,11 +16,18 @@
 #define RT_VERSION MAKEINTRESOURCE(16)
 
 // Platform extension: makes a module whose resources are the given .res bytes (which
-// must outlive it). The first module registered is the program's own, the one that
-// GetModuleHandleA(NULL) returns. NULL if the bytes are not a .res file at all.
+// must outlive it; modules are never unloaded). NULL if the bytes are not a .res file
+// at all (they must open with its empty 32-byte entry).
 HMODULE Win32RegisterModule(const BYTE* resBytes, DWORD size);
 
+// GetModuleHandleA(NULL) is the program's own module: the embedded resources below when
+// the binary links them; otherwise the first module registered, or, if none has been
+// by the first call, a module without resources. Any name gives NULL.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// A NULL module means the program's own. Types and names are MAKEINTRESOURCE(n), "#n",
+// or ASCII names matched without case. The first entry of that type and name is found,
+// whatever its language. A broken entry ends the search: what lies after it is not found.
 HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
