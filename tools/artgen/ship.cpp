@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ship_model.h"
@@ -14,7 +15,7 @@ constexpr int kSub = 8;                      // 8 x 8 samples a pixel
 constexpr int kCells = kShipFrameSize * kSub;
 constexpr double kStep = 1.0 / 32;           // model sampling step: four per sample cell
 constexpr double kCentreX = 8.0;             // where the hull's centre sits in a frame
-constexpr double kCentreY = 7.5;
+constexpr double kCentreY = 7.4;
 
 struct Vec3 {
   double x, y, z;
@@ -109,7 +110,7 @@ Vec3 Exhaust(double sx, double sy, const Attitude& a) {
     const double len = 0.35 + 1.1 * a.burn, wide = 0.3 + 0.15 * a.burn;
     const double e = std::exp(-(dx * dx) / (wide * wide) - (dy * dy) / (len * len));
     const double heat = e * a.burn;
-    sum = sum + Vec3{1.0, 0.55 + 0.4 * heat, 0.2 + 0.6 * heat * heat} * (heat * 1.6);
+    sum = sum + Vec3{1.0, 0.42 + 0.5 * heat, 0.08 + 0.6 * heat * heat} * (heat * 2.2);
   }
   return sum;
 }
@@ -131,7 +132,7 @@ void RenderFrame(int frame, Image& strip) {
       const Vec3 s = Turn({x, y, p.z}, a);
       const int cx = static_cast<int>(std::floor((kCentreX + s.x) * kSub));
       const int cy = static_cast<int>(std::floor((kCentreY + s.y) * kSub));
-      if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) throw std::logic_error("ship leaves its frame");
+      if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) throw std::logic_error("ship leaves its frame at model point " + std::to_string(x) + "," + std::to_string(y));
       Cell& c = cells[cy * kCells + cx];
       if (s.z > c.depth) c = {s.z, x, y, true};
     }
