@@ -92,11 +92,11 @@ Vec3 ShadeAt(double x, double y, const Attitude& a) {
   const Vec3 n = Turn(Normalize({-gx, -gy, 1}), a);
   const Finish f = FinishOf(p.material);
   const double diffuse = std::max(0.0, Dot(n, kLight));
-  const double spec = std::pow(std::max(0.0, Dot(n, kHalf)), f.shine) * f.gloss;
+  const double specular = std::pow(std::max(0.0, Dot(n, kHalf)), f.shine) * f.gloss;
   const double ao = Occlusion(x, y, p.z);
   // Ambient from a cool sky above, diffuse from the key light, a highlight on top.
   const Vec3 sky = Vec3{0.3, 0.32, 0.37} * (0.6 + 0.4 * n.z);
-  Vec3 c = f.albedo * (sky + Vec3{0.86, 0.84, 0.8} * diffuse) * ao + f.highlight * spec;
+  Vec3 c = f.albedo * (sky + Vec3{0.86, 0.84, 0.8} * diffuse) * ao + f.highlight * specular;
   return {Tone(c.x), Tone(c.y), Tone(c.z)};
 }
 
