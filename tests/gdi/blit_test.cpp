@@ -1,0 +1,201 @@
+// BitBlt: clipping against both bitmaps, conversion between formats, copies within
+// one bitmap, and the calls it refuses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "canvas.h"
+#include "win32/gdi.h"
+
+namespace {
+
+COLORREF Unique(int x, int y) { return RGB(10 + x, 20 + y, 30 + x * y); }
+
+TEST(GdiBitBlt, ClipsToDestinationAndSource) {
+  struct Case {
+    const char* name;
+    int x, y, cx, cy, x1, y1;
+  };
+  const Case cases[] = {
+      {"inside", 2, 3, 4, 4, 0, 0},
+      {"part of the source", 1, 1, 2, 3, 1, 0},
+      {"negative destination origin", -2, -1, 4, 4, 0, 0},
+      {"negative source origin", 3, 3, 4, 4, -2, -3},
+      {"both negative", -3, 2, 4, 4, -5, -1},
+      {"past the right and bottom", 6, 7, 4, 4, 0, 0},
+      {"larger than the source", 0, 0, 8, 8, 0, 0},
+      {"source origin past its edge", 0, 0, 4, 4, 4, 0},
+      {"destination origin past its edge", 8, 0, 4, 4, 0, 0},
+      {"far outside", -100000, 5, 4, 4, 0, 0},
+      {"extreme values", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
+      {"zero size", 0, 0, 0, 4, 0, 0},
+      {"negative size", 4, 4, -2, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas source(4, 4, 24), target(8, 8, 24);
+    source.Paint(Unique);
+    target.Paint([](int, int) { return RGB(1, 2, 3); });
+    EXPECT_EQ(BitBlt(target.dc(), c.x, c.y, c.cx, c.cy, source.dc(), c.x1, c.y1, SRCCOPY), TRUE);
+    // Each destination pixel takes its source pixel where both exist, else stays.
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        long long u = static_cast<long long>(x) - c.x + c.x1, v = static_cast<long long>(y) - c.y + c.y1;
+        bool inRect = x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + c.cx &&
+                      y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + c.cy;
+        bool copied = inRect && u >= 0 && u < 4 && v >= 0 && v < 4;
+        COLORREF expected = copied ? Unique(static_cast<int>(u), static_cast<int>(v)) : RGB(1, 2, 3);
+        ASSERT_EQ(GetPixel(target.dc(), x, y), expected) << x << "," << y;
+      }
+    }
+  }
+}
+
+// One source pixel, its stored bytes, and what a 24-bit destination shows for it.
+struct Conversion {
+  const char* name;
+  int bpp;
+  std::vector<RGBQUAD> palette;
+  std::vector<uint32_t> masks;
+  std::vector<BYTE> pixel;  // the first bytes of the source's top row
+  COLORREF expected;        // of pixel (0, 0) after the copy
+  COLORREF expectedSecond;  // of pixel (1, 0), for formats that share bytes
+};
+
+TEST(GdiBitBlt, ConvertsIntoTwentyFourBits) {
+  const std::vector<RGBQUAD> palette = {Quad(0, 0, 0), Quad(200, 100, 50), Quad(1, 2, 3, 99)};
+  const Conversion cases[] = {
+      {"24 bits", 24, {}, {}, {0x30, 0x20, 0x10, 0x33, 0x22, 0x11}, RGB(0x10, 0x20, 0x30), RGB(0x11, 0x22, 0x33)},
+      {"32 bits drop the fourth byte", 32, {}, {}, {0x30, 0x20, 0x10, 0xEE, 1, 2, 3, 4}, RGB(0x10, 0x20, 0x30),
+       RGB(3, 2, 1)},
+      {"8 bits through the palette", 8, palette, {}, {1, 2}, RGB(200, 100, 50), RGB(1, 2, 3)},
+      {"4 bits, high nibble first", 4, palette, {}, {0x12}, RGB(200, 100, 50), RGB(1, 2, 3)},
+      {"16 bits 5-5-5", 16, {}, {}, {0x00, 0x7C, 0x10, 0x00}, RGB(255, 0, 0), RGB(0, 0, 132)},
+      {"16 bits 5-6-5", 16, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0xFF, 0xFF}, RGB(0, 255, 0),
+       RGB(255, 255, 255)},
+      {"32 bits with masks", 32, {}, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0xFF, 0x03, 0, 0, 0, 0, 0xF0, 0x3F},
+       RGB(0, 0, 255), RGB(255, 0, 0)},
+  };
+  for (const Conversion& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas source(2, 1, c.bpp, c.palette, c.masks);
+    ASSERT_NE(source.bitmap(), nullptr);
+    std::copy(c.pixel.begin(), c.pixel.end(), source.Row(0));
+    Canvas target(2, 1, 24);
+    ASSERT_EQ(BitBlt(target.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+    EXPECT_EQ(GetPixel(target.dc(), 0, 0), c.expected);
+    EXPECT_EQ(GetPixel(target.dc(), 1, 0), c.expectedSecond);
+  }
+}
+
+TEST(GdiBitBlt, ConvertsOutOfTwentyFourBits) {
+  Canvas source(3, 1, 24);
+  const BYTE bytes[] = {0x30, 0x20, 0x10, 0, 0, 255, 255, 255, 255};  // BGR: dark, red, white
+  std::copy(std::begin(bytes), std::end(bytes), source.Row(0));
+
+  Canvas deep(3, 1, 32);
+  std::fill(deep.bits(), deep.bits() + deep.size(), 0xEE);
+  ASSERT_EQ(BitBlt(deep.dc(), 0, 0, 3, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  const BYTE expected32[] = {0x30, 0x20, 0x10, 0, 0, 0, 255, 0, 255, 255, 255, 0};
+  EXPECT_TRUE(std::equal(std::begin(expected32), std::end(expected32), deep.Row(0)));
+
+  // Into a palette: the nearest entry, the lowest index among equals.
+  Canvas indexed(3, 1, 8, {Quad(255, 255, 255), Quad(255, 0, 0), Quad(0, 0, 0), Quad(255, 0, 0)});
+  ASSERT_EQ(BitBlt(indexed.dc(), 0, 0, 3, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(indexed.Row(0)[0], 2);
+  EXPECT_EQ(indexed.Row(0)[1], 1);
+  EXPECT_EQ(indexed.Row(0)[2], 0);
+
+  // 5-6-5 keeps the top bits of each channel.
+  Canvas sixteen(3, 1, 16, {}, {0xF800, 0x07E0, 0x001F});
+  ASSERT_EQ(BitBlt(sixteen.dc(), 0, 0, 3, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(GetPixel(sixteen.dc(), 1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(sixteen.dc(), 2, 0), RGB(255, 255, 255));
+}
+
+TEST(GdiBitBlt, PalettisedCopiesKeepColoursNotIndices) {
+  Canvas source(2, 1, 8, {Quad(0, 0, 0), Quad(0, 255, 0)});
+  source.Row(0)[0] = 1;
+  source.Row(0)[1] = 0;
+  // Same palette: the indices are copied; another order: the colours are kept.
+  Canvas same(2, 1, 8, {Quad(0, 0, 0), Quad(0, 255, 0)});
+  Canvas swapped(2, 1, 8, {Quad(0, 255, 0), Quad(0, 0, 0)});
+  ASSERT_EQ(BitBlt(same.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  ASSERT_EQ(BitBlt(swapped.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(same.Row(0)[0], 1);
+  EXPECT_EQ(swapped.Row(0)[0], 0);
+  EXPECT_EQ(swapped.Row(0)[1], 1);
+}
+
+TEST(GdiBitBlt, OverlappingCopyWithinOneBitmap) {
+  for (int bpp : {24, 4}) {
+    SCOPED_TRACE(bpp);
+    std::vector<RGBQUAD> palette;
+    for (int i = 0; i < 16; ++i) palette.push_back(Quad(static_cast<BYTE>(i * 16), 0, 0));
+    Canvas canvas(8, 8, bpp, bpp == 4 ? palette : std::vector<RGBQUAD>{});
+    auto original = [](int x, int y) { return RGB(((x + 2 * y) % 16) * 16, 0, 0); };
+    canvas.Paint(original);
+    // Down and right by one (odd, so 4-bit pixels change bytes), then check every pixel.
+    ASSERT_EQ(BitBlt(canvas.dc(), 1, 1, 6, 6, canvas.dc(), 0, 0, SRCCOPY), TRUE);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        bool moved = x >= 1 && x < 7 && y >= 1 && y < 7;
+        ASSERT_EQ(GetPixel(canvas.dc(), x, y), moved ? original(x - 1, y - 1) : original(x, y)) << x << "," << y;
+      }
+  }
+}
+
+TEST(GdiBitBlt, RefusedCalls) {
+  Canvas source(2, 2, 24), target(2, 2, 24);
+  EXPECT_EQ(BitBlt(target.dc(), 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY), FALSE);
+  EXPECT_EQ(BitBlt(target.dc(), 0, 0, 2, 2, source.dc(), 0, 0, 0x00EE0086 /* SRCPAINT */), FALSE);
+  HDC empty = CreateCompatibleDC(nullptr);  // only the stock bitmap
+  EXPECT_EQ(BitBlt(target.dc(), 0, 0, 2, 2, empty, 0, 0, SRCCOPY), FALSE);
+  EXPECT_EQ(BitBlt(empty, 0, 0, 2, 2, source.dc(), 0, 0, SRCCOPY), FALSE);
+  DeleteDC(empty);
+}
+
+TEST(GdiPixels, SetPixelOutsideIsIgnored) {
+  Canvas canvas(3, 2, 24);
+  std::vector<BYTE> before = canvas.Snapshot();
+  const POINT outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {INT_MIN, INT_MAX}};
+  for (POINT p : outside) EXPECT_EQ(SetPixel(canvas.dc(), p.x, p.y, 0xFFFFFF), CLR_INVALID) << p.x << "," << p.y;
+  EXPECT_EQ(canvas.Snapshot(), before);
+
+  // Inside: bytes blue, green, red; the top byte of the colour plays no part.
+  EXPECT_EQ(SetPixel(canvas.dc(), 2, 0, 0x7F332211), RGB(0x11, 0x22, 0x33));
+  EXPECT_EQ(canvas.Row(0)[6], 0x33);
+  EXPECT_EQ(canvas.Row(0)[7], 0x22);
+  EXPECT_EQ(canvas.Row(0)[8], 0x11);
+}
+
+TEST(GdiPixels, SetPixelGivesTheColourTheFormatHolds) {
+  Canvas indexed(1, 1, 8, {Quad(0, 0, 0), Quad(250, 0, 0)});
+  EXPECT_EQ(SetPixel(indexed.dc(), 0, 0, RGB(255, 10, 0)), RGB(250, 0, 0));
+  EXPECT_EQ(indexed.Row(0)[0], 1);
+  Canvas sixteen(1, 1, 16, {}, {0xF800, 0x07E0, 0x001F});
+  EXPECT_EQ(SetPixel(sixteen.dc(), 0, 0, RGB(4, 255, 255)), RGB(0, 255, 255));
+}
+
+TEST(GdiPixels, FillRectIsClippedAndKeepsNeighbours) {
+  Canvas canvas(4, 3, 24);
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  RECT rect{-5, 1, 2, 100};
+  EXPECT_NE(FillRect(canvas.dc(), &rect, brush), 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(canvas.dc(), x, y), x < 2 && y >= 1 ? RGB(255, 0, 0) : 0u);
+
+  // 4 bits: a fill that starts and ends inside a byte leaves the other nibbles.
+  Canvas four(5, 1, 4, {Quad(0, 0, 0), Quad(255, 0, 0)});
+  std::fill(four.bits(), four.bits() + four.size(), 0x00);
+  RECT middle{1, 0, 4, 1};
+  EXPECT_NE(FillRect(four.dc(), &middle, brush), 0);
+  EXPECT_EQ(four.Row(0)[0], 0x01);
+  EXPECT_EQ(four.Row(0)[1], 0x11);
+  EXPECT_EQ(four.Row(0)[2], 0x00);
+  EXPECT_EQ(FillRect(canvas.dc(), nullptr, brush), 0);
+  DeleteObject(brush);
+  EXPECT_EQ(FillRect(canvas.dc(), &rect, brush), 0);  // a deleted brush
+}
+
+}  // namespace
