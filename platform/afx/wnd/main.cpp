@@ -1,0 +1,15 @@
+// The process entry point: as the framework's WinMain, it hands over to AfxWinMain.
+#include <string>
+
+#include "afx/winapp.h"
+#include "win32/resources.h"
+
+int main(int argc, char** argv) {
+  AfxSetProgramPath(argc > 0 ? argv[0] : nullptr);
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  return AfxWinMain(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWDEFAULT);
+}

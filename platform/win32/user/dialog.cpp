@@ -1,0 +1,196 @@
+// Dialog windows: made from a template, shown after WM_INITDIALOG, and destroyed.
+#include <algorithm>
+#include <string>
+
+#include "video.h"
+#include "win32/dialog_template.h"
+#include "win32/styles.h"
+#include "window.h"
+
+namespace {
+
+// Dialog units are quarters of the font's average character width and eighths of its
+// height. At 96 dots per inch a font of p points has a line of about p * 5 / 3 pixels
+// (9 points: 15) and characters about half as wide (7); the system font without
+// DS_SETFONT is 8 x 16. OnInitDialog of the game replaces the size anyway.
+struct BaseUnits {
+  int x;
+  int y;
+};
+
+BaseUnits UnitsOf(const DialogTemplate& dlg) {
+  if ((dlg.style & DS_SETFONT) == 0 || dlg.pointsize == 0) return {8, 16};
+  const int points = std::min<int>(dlg.pointsize, 72);
+  const int height = (points * 5 + 1) / 3;
+  return {std::max(1, height / 2), height};
+}
+
+// Keeps a broken template from asking for an absurd window.
+int Pixels(int units, int base, int per) { return std::clamp(units * base / per, 1, 8192); }
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A fixed-size window unless the style asks for a sizing border; minimise and maximise
+// boxes are not offered either way (a fixed-size window gets none from the manager).
+Uint32 SdlFlags(const DialogTemplate& dlg) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if ((dlg.style & WS_CAPTION) != WS_CAPTION && (dlg.style & WS_DLGFRAME) == 0) flags |= SDL_WINDOW_BORDERLESS;
+  if ((dlg.style & WS_THICKFRAME) != 0) flags |= SDL_WINDOW_RESIZABLE;
+  if ((dlg.exStyle & WS_EX_TOOLWINDOW) != 0) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  return flags;
+}
+
+HWND Fail(const std::string& reason) {
+  RecordWindowError(reason);
+  return nullptr;
+}
+
+}  // namespace
+
+HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTemplate, HWND, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+  DialogTemplate dlg;
+  if (lpTemplate == nullptr || !Win32ParseDialogTemplate(lpTemplate, cbTemplate, &dlg)) {
+    return Fail("the dialog template is not a valid extended dialog template");
+  }
+  if (!dlg.menu.empty()) return Fail("dialog templates with a menu are not supported");
+
+  std::string error;
+  if (!VideoAcquire(&error)) return Fail(error);
+
+  const BaseUnits units = UnitsOf(dlg);
+  const int width = Pixels(dlg.cx, units.x, 4);
+  const int height = Pixels(dlg.cy, units.y, 8);
+  const int x = dlg.x * units.x / 4;
+  const int y = dlg.y * units.y / 8;
+  auto window = std::make_shared<Window>();
+  window->thread = std::this_thread::get_id();
+  window->style = dlg.style;
+  window->ex_style = dlg.exStyle;
+  window->dlgproc = lpDialogFunc;
+  window->sdl = SDL_CreateWindow(Utf8(dlg.title).c_str(), x, y, width, height, SdlFlags(dlg));
+  if (window->sdl == nullptr) {
+    error = SDL_GetError();
+    VideoRelease();
+    return Fail(error.empty() ? "the window could not be created" : error);
+  }
+  int client_width = width, client_height = height;
+  SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  window->client_width = client_width;
+  window->client_height = client_height;
+  if (!window->front.Create(client_width, client_height)) {
+    SDL_DestroyWindow(window->sdl);
+    VideoRelease();
+    return Fail("no memory for the window's pixels");
+  }
+  window->sdl_id = SDL_GetWindowID(window->sdl);
+  SDL_StopTextInput();  // keys only; no character messages, no input method
+  RecordWindowError("");
+
+  const HWND hwnd = AddWindow(window);
+  CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
+  if (!IsWindow(hwnd)) return nullptr;  // the dialog destroyed itself while starting
+  if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
+  return hwnd;
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr || window->destroying) return FALSE;
+  window->destroying = true;
+  // Off the screen first, as on Windows: whatever is drawn from here on is never seen.
+  SDL_HideWindow(window->sdl);
+  window->shown = false;
+  CallWindow(window, WM_DESTROY, 0, 0);
+  CallWindow(window, WM_NCDESTROY, 0, 0);
+  window->front.Destroy();  // waits for a DC another thread still holds
+  RemoveWindow(hWnd);
+  PurgeMessages(hWnd);
+  SDL_DestroyWindow(window->sdl);
+  window->sdl = nullptr;
+  VideoRelease();
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr) return FALSE;
+  const bool was_shown = window->shown;
+  if (nCmdShow == SW_HIDE) {
+    SDL_HideWindow(window->sdl);
+    window->shown = false;
+  } else if (!window->destroying) {
+    SDL_ShowWindow(window->sdl);
+    window->shown = true;
+    window->invalid = true;
+  }
+  return was_shown ? TRUE : FALSE;
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
+  WindowPtr window = OwnWindow(hDlg);
+  if (window == nullptr) return FALSE;
+  window->dialog_result = nResult;
+  window->dialog_ended = true;
+  return TRUE;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr) return 0;
+  switch (nIndex) {
+    case GWLP_USERDATA: return window->user_data;
+    case DWLP_MSGRESULT: return window->msg_result;
+    case DWLP_USER: return window->dlg_user;
+    default: return 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr) return 0;
+  LONG_PTR* slot = nullptr;
+  switch (nIndex) {
+    case GWLP_USERDATA: slot = &window->user_data; break;
+    case DWLP_MSGRESULT: slot = &window->msg_result; break;
+    case DWLP_USER: slot = &window->dlg_user; break;
+    default: return 0;
+  }
+  const LONG_PTR previous = *slot;
+  *slot = dwNewLong;
+  return previous;
+}
+
+void PresentWindow(Window& window) {
+  if (window.sdl == nullptr || window.destroying) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+  if (surface == nullptr) return;
+  window.front.CopyTo(surface);
+  SDL_UpdateWindowSurface(window.sdl);
+}

@@ -1,0 +1,169 @@
+#include "front_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "video.h"
+#include "win32/gdi.h"
+
+namespace {
+
+// What the system erases a dialog's client area to before anything is drawn.
+constexpr DWORD kDialogFace = 0x00F0F0F0;
+
+}  // namespace
+
+FrontBuffer::~FrontBuffer() {
+  FreeDib(&front_);
+  FreeDib(&paint_);
+}
+
+bool FrontBuffer::MakeDib(int width, int height, Dib* out) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as every DIB here
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;  // B, G, R, X: the window surface's usual XRGB8888
+  info.bmiHeader.biCompression = BI_RGB;
+  Dib dib;
+  dib.dc = CreateCompatibleDC(nullptr);
+  if (dib.dc == nullptr) return false;
+  void* bits = nullptr;
+  dib.bitmap = CreateDIBSection(dib.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib.bitmap == nullptr || bits == nullptr) {
+    FreeDib(&dib);
+    return false;
+  }
+  dib.previous = SelectObject(dib.dc, dib.bitmap);
+  dib.bits = static_cast<BYTE*>(bits);
+  dib.width = width;
+  dib.height = height;
+  dib.stride = width * 4;
+  *out = dib;
+  return true;
+}
+
+void FrontBuffer::FreeDib(Dib* dib) {
+  if (dib->dc != nullptr) {
+    if (dib->previous != nullptr) SelectObject(dib->dc, dib->previous);
+    DeleteDC(dib->dc);
+  }
+  if (dib->bitmap != nullptr) DeleteObject(dib->bitmap);
+  *dib = Dib{};
+}
+
+// The overlapping top-left part; rows are bottom-up, so they are matched from the top.
+void FrontBuffer::CopyPixels(const Dib& from, Dib* to) {
+  const int rows = std::min(from.height, to->height);
+  const int bytes = std::min(from.width, to->width) * 4;
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(to->bits + (to->height - 1 - y) * to->stride, from.bits + (from.height - 1 - y) * from.stride, bytes);
+  }
+}
+
+bool FrontBuffer::Create(int width, int height) {
+  Dib dib;
+  if (!MakeDib(width, height, &dib)) return false;
+  std::fill_n(reinterpret_cast<DWORD*>(dib.bits), static_cast<size_t>(width) * height, kDialogFace);
+  std::lock_guard lock(mutex_);
+  FreeDib(&front_);
+  front_ = dib;
+  dead_ = false;
+  return true;
+}
+
+bool FrontBuffer::Resize(int width, int height) {
+  if (front_.dc == nullptr) return false;
+  if (width == front_.width && height == front_.height) return true;
+  // The new pixels are made outside the lock; only the swap holds it.
+  Dib fresh;
+  if (!MakeDib(width, height, &fresh)) return false;
+  std::fill_n(reinterpret_cast<DWORD*>(fresh.bits), static_cast<size_t>(width) * height, kDialogFace);
+  std::lock_guard lock(mutex_);
+  if (dead_) {
+    FreeDib(&fresh);
+    return false;
+  }
+  CopyPixels(front_, &fresh);
+  // Keep the DC the drawing threads know; only its bitmap changes.
+  SelectObject(front_.dc, fresh.bitmap);
+  DeleteObject(front_.bitmap);
+  SelectObject(fresh.dc, fresh.previous);
+  DeleteDC(fresh.dc);
+  front_.bitmap = fresh.bitmap;
+  front_.bits = fresh.bits;
+  front_.width = width;
+  front_.height = height;
+  front_.stride = fresh.stride;
+  return true;
+}
+
+void FrontBuffer::Destroy() {
+  {
+    std::lock_guard lock(mutex_);
+    dead_ = true;
+    FreeDib(&front_);
+  }
+  FreeDib(&paint_);
+}
+
+HDC FrontBuffer::Lock() {
+  mutex_.lock();
+  if (dead_ || front_.dc == nullptr) {
+    mutex_.unlock();
+    return nullptr;
+  }
+  return front_.dc;
+}
+
+void FrontBuffer::Unlock(HWND owner) {
+  ++frames_;
+  // Pushed under the lock: Destroy, and the video shutdown after it, cannot overtake it.
+  if (!dead_ && !present_requested_.exchange(true)) RequestPresent(owner);
+  mutex_.unlock();
+}
+
+void FrontBuffer::CopyTo(SDL_Surface* surface) {
+  present_requested_ = false;
+  if (surface == nullptr) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!dead_ && front_.bits != nullptr) {
+      const int rows = std::min(front_.height, surface->h);
+      const int cols = std::min(front_.width, surface->w);
+      const Uint32 format = surface->format->format;
+      for (int y = 0; y < rows; ++y) {
+        const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
+        auto* dst = static_cast<BYTE*>(surface->pixels) + y * surface->pitch;
+        if (format == SDL_PIXELFORMAT_RGB888) {
+          std::memcpy(dst, src, cols * 4);
+        } else {
+          SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_RGB888, src, front_.stride, format, dst, surface->pitch);
+        }
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+HDC FrontBuffer::BeginPaint() {
+  if (front_.dc == nullptr) return nullptr;
+  if (paint_.width != front_.width || paint_.height != front_.height) {
+    FreeDib(&paint_);
+    if (!MakeDib(front_.width, front_.height, &paint_)) return nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  if (dead_) return nullptr;
+  CopyPixels(front_, &paint_);
+  paint_frames_ = frames_;
+  return paint_.dc;
+}
+
+void FrontBuffer::EndPaint() {
+  if (paint_.dc == nullptr) return;
+  std::lock_guard lock(mutex_);
+  if (dead_ || frames_ != paint_frames_) return;  // a newer frame is already there
+  CopyPixels(paint_, &front_);
+}

@@ -1,0 +1,88 @@
+// Window and client rectangles, placement, and the system's metrics.
+#include <algorithm>
+
+#include "video.h"
+#include "window.h"
+
+namespace {
+
+struct Frame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// What the window manager adds around the client area; nothing where it does not say
+// (no manager, or a window not yet mapped).
+Frame FrameOf(const Window& window) {
+  Frame f;
+  if (SDL_GetWindowBordersSize(window.sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) return Frame{};
+  f.top = std::max(f.top, 0);
+  f.left = std::max(f.left, 0);
+  f.bottom = std::max(f.bottom, 0);
+  f.right = std::max(f.right, 0);
+  return f;
+}
+
+}  // namespace
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr || lpRect == nullptr || window->sdl == nullptr) return FALSE;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window->sdl, &x, &y);
+  const Frame f = FrameOf(*window);
+  lpRect->left = x - f.left;
+  lpRect->top = y - f.top;
+  lpRect->right = x + window->client_width + f.right;
+  lpRect->bottom = y + window->client_height + f.bottom;
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+  WindowPtr window = LookupWindow(hWnd);
+  if (window == nullptr || lpRect == nullptr) return FALSE;
+  *lpRect = RECT{0, 0, window->client_width, window->client_height};
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr || window->sdl == nullptr || window->destroying) return FALSE;
+  const Frame f = FrameOf(*window);
+  if ((uFlags & SWP_NOMOVE) == 0) SDL_SetWindowPosition(window->sdl, X + f.left, Y + f.top);
+  if ((uFlags & SWP_NOSIZE) == 0) {
+    const int width = std::clamp(cx - f.left - f.right, 1, 16384);
+    const int height = std::clamp(cy - f.top - f.bottom, 1, 16384);
+    SDL_SetWindowSize(window->sdl, width, height);
+    if (!window->front.Resize(width, height)) return FALSE;
+    window->client_width = width;
+    window->client_height = height;
+    window->invalid = true;
+  }
+  if ((uFlags & SWP_HIDEWINDOW) != 0) ShowWindow(hWnd, SW_HIDE);
+  if ((uFlags & SWP_SHOWWINDOW) != 0) ShowWindow(hWnd, SW_SHOW);
+  // Only the top of the z-order is offered, and only a visible window can be raised.
+  if ((uFlags & SWP_NOZORDER) == 0 && hWndInsertAfter == HWND_TOP && window->shown &&
+      (uFlags & SWP_NOACTIVATE) == 0) {
+    SDL_RaiseWindow(window->sdl);
+  }
+  return TRUE;
+}
+
+int GetSystemMetrics(int nIndex) {
+  switch (nIndex) {
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+      SDL_DisplayMode mode;
+      if (!VideoRunning() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+      return nIndex == SM_CXSCREEN ? mode.w : mode.h;
+    }
+    default:
+      return 0;
+  }
+}

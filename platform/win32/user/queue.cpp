@@ -1,0 +1,214 @@
+// The message queue of the window's thread: messages posted from any thread, and SDL's
+// events translated into messages as Windows would post them.
+#include <deque>
+#include <mutex>
+
+#include "keys.h"
+#include "video.h"
+#include "window.h"
+
+namespace {
+
+std::mutex queue_mutex;
+std::deque<MSG> queue;  // under queue_mutex
+bool quit_posted = false;
+int quit_code = 0;
+
+// The window that last had the keyboard; SDL sends the releases of a keyboard reset with
+// no window when the focus has already gone.
+HWND focus_window = nullptr;  // window's thread
+
+bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
+  if (hwnd != nullptr && msg.hwnd != hwnd) return false;
+  if (first == 0 && last == 0) return true;
+  return msg.message >= first && msg.message <= last;
+}
+
+void Enqueue(const MSG& msg) {
+  std::lock_guard lock(queue_mutex);
+  queue.push_back(msg);
+}
+
+MSG Message(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  MSG msg = {};
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = SDL_GetTicks();
+  return msg;
+}
+
+WindowPtr KeyboardWindow(Uint32 sdl_id) {
+  if (WindowPtr window = WindowFromSdlId(sdl_id)) return window;
+  if (WindowPtr window = LookupWindow(focus_window)) return window;
+  auto all = AllWindows();
+  return all.size() == 1 ? all.front() : nullptr;
+}
+
+void TranslateKey(const SDL_KeyboardEvent& key) {
+  WindowPtr window = KeyboardWindow(key.windowID);
+  if (window == nullptr || window->destroying) return;
+  MSG msg;
+  if (!KeyMessageFromSdl(window->hwnd, key, &msg)) return;
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  window->keys_down[msg.wParam & 0xFF] = down;
+  Enqueue(msg);
+}
+
+// Keys still held when the keyboard goes elsewhere are released, so that none stays
+// down in the program while another window has the keys.
+void ReleaseHeldKeys(Window& window) {
+  for (UINT vk = 0; vk < window.keys_down.size(); ++vk) {
+    if (window.keys_down[vk]) Enqueue(KeyReleaseMessage(window.hwnd, vk));
+  }
+  window.keys_down.reset();
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+  WindowPtr window = WindowFromSdlId(event.windowID);
+  if (window == nullptr || window->destroying) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Enqueue(Message(window->hwnd, WM_CLOSE));
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      PresentWindow(*window);  // the last frame at once; WM_PAINT follows
+      window->invalid = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window->front.Resize(event.data1, event.data2)) {
+        window->client_width = event.data1;
+        window->client_height = event.data2;
+      }
+      window->invalid = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus_window = window->hwnd;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      ReleaseHeldKeys(*window);
+      break;
+    default:
+      break;
+  }
+}
+
+void Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      for (const WindowPtr& window : AllWindows()) {
+        if (!window->destroying) Enqueue(Message(window->hwnd, WM_CLOSE));
+      }
+      return;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(event.key);
+      return;
+    default:
+      break;
+  }
+  if (event.type != 0 && event.type == PresentEventType()) {
+    WindowPtr window = LookupWindow(static_cast<HWND>(event.user.data1));
+    if (window != nullptr && window->thread == std::this_thread::get_id()) PresentWindow(*window);
+  }
+  // The wake event only ends a wait; text input, mouse and the rest are not used.
+}
+
+void PumpSdl() {
+  if (!VideoRunning()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+}
+
+bool TakeQueued(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+  std::lock_guard lock(queue_mutex);
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!Matches(*it, hwnd, first, last)) continue;
+    *out = *it;
+    if (remove) queue.erase(it);
+    return true;
+  }
+  if (quit_posted && Matches(Message(nullptr, WM_QUIT), nullptr, first, last)) {
+    *out = Message(nullptr, WM_QUIT, static_cast<WPARAM>(quit_code));
+    if (remove) quit_posted = false;
+    return true;
+  }
+  return false;
+}
+
+// WM_PAINT is made, not queued: it comes when nothing else is waiting, once per invalid window.
+bool TakePaint(MSG* out, HWND hwnd, UINT first, UINT last) {
+  for (const WindowPtr& window : AllWindows()) {
+    if (window->thread != std::this_thread::get_id() || !window->shown || window->destroying) continue;
+    if (!window->invalid) continue;
+    MSG paint = Message(window->hwnd, WM_PAINT);
+    if (!Matches(paint, hwnd, first, last)) continue;
+    *out = paint;
+    return true;
+  }
+  return false;
+}
+
+bool Peek(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+  PumpSdl();
+  return TakeQueued(out, hwnd, first, last, remove) || TakePaint(out, hwnd, first, last);
+}
+
+}  // namespace
+
+void PurgeMessages(HWND hwnd) {
+  std::lock_guard lock(queue_mutex);
+  std::erase_if(queue, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+  if (focus_window == hwnd) focus_window = nullptr;
+}
+
+BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (lpMsg == nullptr) return -1;
+  for (;;) {
+    if (Peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+    if (!VideoRunning()) return -1;  // nothing could ever arrive
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100)) Translate(event);
+  }
+}
+
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+  if (lpMsg == nullptr) return FALSE;
+  return Peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  WindowPtr window = LookupWindow(hWnd);
+  if (hWnd != nullptr && window == nullptr) return FALSE;
+  Enqueue(Message(hWnd, Msg, wParam, lParam));
+  if (window == nullptr || window->thread != std::this_thread::get_id()) WakeWindowThread();
+  return TRUE;
+}
+
+void PostQuitMessage(int nExitCode) {
+  {
+    std::lock_guard lock(queue_mutex);
+    quit_posted = true;
+    quit_code = nExitCode;
+  }
+  WakeWindowThread();
+}
+
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  WindowPtr window = OwnWindow(hWnd);
+  if (window == nullptr) return 0;
+  return CallWindow(window, Msg, wParam, lParam);
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }  // no key makes a character message
+
+LRESULT DispatchMessageA(const MSG* lpMsg) {
+  if (lpMsg == nullptr) return 0;
+  WindowPtr window = OwnWindow(lpMsg->hwnd);
+  if (window == nullptr) return 0;
+  return CallWindow(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}

@@ -1,0 +1,69 @@
+#include "video.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "win32/user.h"
+
+namespace {
+
+// Held while SDL is brought up or down and while another thread pushes an event, so a
+// push never meets a subsystem half shut down.
+std::mutex video_mutex;
+bool video_up = false;     // under video_mutex
+int windows_open = 0;      // window's thread
+std::atomic<Uint32> first_event{0};
+std::string window_error;  // window's thread
+
+void Push(Uint32 type, HWND hwnd) {
+  std::lock_guard lock(video_mutex);
+  if (!video_up || type == 0) return;
+  SDL_Event event = {};
+  event.type = type;
+  event.user.data1 = hwnd;
+  SDL_PushEvent(&event);  // a full queue drops it; the next frame asks again
+}
+
+}  // namespace
+
+bool VideoAcquire(std::string* error) {
+  if (windows_open == 0) {
+    std::lock_guard lock(video_mutex);
+    // The window surface through SDL's own framebuffer (on X11 a shared-memory image),
+    // not a software GL texture: an order of magnitude cheaper per present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *error = SDL_GetError();
+      if (error->empty()) *error = "the video subsystem could not start";
+      return false;
+    }
+    if (first_event == 0) {
+      const Uint32 first = SDL_RegisterEvents(2);
+      if (first != static_cast<Uint32>(-1)) first_event = first;
+    }
+    video_up = true;
+  }
+  ++windows_open;
+  return true;
+}
+
+void VideoRelease() {
+  if (windows_open == 0 || --windows_open > 0) return;
+  std::lock_guard lock(video_mutex);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_up = false;
+}
+
+bool VideoRunning() { return windows_open > 0; }
+
+Uint32 PresentEventType() { return first_event; }
+Uint32 WakeEventType() { return first_event == 0 ? 0 : first_event + 1; }
+
+void RequestPresent(HWND hwnd) { Push(PresentEventType(), hwnd); }
+void WakeWindowThread() { Push(WakeEventType(), nullptr); }
+
+void RecordWindowError(const std::string& reason) { window_error = reason; }
+
+const char* Win32GetWindowError(void) { return window_error.c_str(); }
+
+void Win32SetWindowError(const char* reason) { window_error = reason != nullptr ? reason : ""; }

@@ -1,0 +1,62 @@
+// A window of the USER layer and the table of live windows. HWNDs are numbers from the
+// table, never pointers, so a stale handle finds nothing instead of freed memory.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <bitset>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "front_buffer.h"
+#include "win32/user.h"
+
+struct Window {
+  HWND hwnd = nullptr;
+  std::thread::id thread;  // the thread that created it and runs it
+  SDL_Window* sdl = nullptr;
+  Uint32 sdl_id = 0;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+
+  // The window's thread only.
+  DLGPROC dlgproc = nullptr;
+  LONG_PTR msg_result = 0;  // DWLP_MSGRESULT
+  LONG_PTR dlg_user = 0;    // DWLP_USER
+  LONG_PTR user_data = 0;   // GWLP_USERDATA
+  INT_PTR dialog_result = 0;
+  bool dialog_ended = false;
+  HICON icon_big = nullptr;
+  HICON icon_small = nullptr;
+  bool shown = false;
+  bool destroying = false;
+  std::bitset<256> keys_down;  // virtual keys reported down and not yet up
+
+  std::atomic<bool> invalid{true};  // needs WM_PAINT
+  std::atomic<int> client_width{0};
+  std::atomic<int> client_height{0};
+  FrontBuffer front;
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+// Any thread.
+WindowPtr LookupWindow(HWND hwnd);
+// The window, only when the caller is its thread.
+WindowPtr OwnWindow(HWND hwnd);
+WindowPtr WindowFromSdlId(Uint32 id);
+std::vector<WindowPtr> AllWindows();
+
+HWND AddWindow(const WindowPtr& window);  // gives the window its handle
+void RemoveWindow(HWND hwnd);
+
+// Calls the window's procedure (the dialog procedure, then the dialog's defaults).
+LRESULT CallWindow(const WindowPtr& window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Window's thread: copies the front buffer to the screen.
+void PresentWindow(Window& window);
+
+// Drops what is queued for a window that is gone.
+void PurgeMessages(HWND hwnd);

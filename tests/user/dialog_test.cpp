@@ -1,0 +1,139 @@
+// The game's dialog as a window: its size and place, its caption and style, how it
+// closes, and what happens when the template or the display is missing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "sdl_events.h"
+#include "test_dialog.h"
+
+namespace {
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override { UseOffscreenVideo(); }
+};
+
+TEST_F(Dialog, ClientAreaBecomesExactly400x300AndTheWindowStaysInPlace) {
+  TestDialog dlg;
+  std::string title;
+  Uint32 flags = 0;
+  RECT client_later{};
+  dlg.on_init = [](TestDialog& d) { PushKey(d.SdlId(), SDLK_F1, true); };
+  dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return;
+    title = SDL_GetWindowTitle(d.Sdl());
+    flags = SDL_GetWindowFlags(d.Sdl());
+    d.GetClientRect(&client_later);
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+
+  EXPECT_EQ(dlg.client_after.left, 0);
+  EXPECT_EQ(dlg.client_after.top, 0);
+  EXPECT_EQ(dlg.client_after.right, 400);
+  EXPECT_EQ(dlg.client_after.bottom, 300);
+  EXPECT_EQ(client_later.right, 400);
+  EXPECT_EQ(client_later.bottom, 300);
+  EXPECT_EQ(dlg.window_after.left, dlg.window_before.left);
+  EXPECT_EQ(dlg.window_after.top, dlg.window_before.top);
+  // The template's caption, UTF-16 made UTF-8; hidden while it initialises, then shown;
+  // a fixed size.
+  EXPECT_EQ(title, "Pellux 1.0 BETA");
+  EXPECT_TRUE(dlg.hidden_during_init);
+  EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+  EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+  EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
+  EXPECT_EQ(dlg.destroys, 1);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialog, WindowManagerCloseRequestsEndItAsCancel) {
+  struct Case {
+    const char* name;
+    void (*close)(Uint32 window);
+  };
+  const Case cases[] = {
+      {"close box", [](Uint32 w) { PushWindowEvent(w, SDL_WINDOWEVENT_CLOSE); }},
+      {"quit", [](Uint32) { PushQuit(); }},
+      {"both, as SDL sends them", [](Uint32 w) {
+         PushWindowEvent(w, SDL_WINDOWEVENT_CLOSE);
+         PushQuit();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDialog dlg;
+    dlg.on_init = [&](TestDialog& d) { c.close(d.SdlId()); };
+    EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+    EXPECT_EQ(dlg.cancels, 1);
+    EXPECT_EQ(dlg.oks, 0);
+    EXPECT_EQ(dlg.destroys, 1);
+  }
+}
+
+TEST_F(Dialog, IconsAndDragIconGoThroughTheWindow) {
+  TestDialog dlg;
+  ASSERT_NE(dlg.m_hIcon, nullptr);
+  LRESULT big_now = 0, drag = 0;
+  dlg.on_init = [&](TestDialog& d) {
+    big_now = SendMessageA(d.m_hWnd, WM_GETICON, ICON_BIG, 0);
+    drag = SendMessageA(d.m_hWnd, WM_QUERYDRAGICON, 0, 0);
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_EQ(dlg.big_icon_before, 0);  // no icon before the first WM_SETICON
+  EXPECT_EQ(dlg.small_icon_before, 0);
+  EXPECT_EQ(big_now, reinterpret_cast<LRESULT>(dlg.m_hIcon));
+  EXPECT_EQ(drag, reinterpret_cast<LRESULT>(dlg.m_hIcon));  // the message map's handle result
+  EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+  EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
+}
+
+TEST_F(Dialog, PaintMessagesComeOnExposeAndEndThePaint) {
+  TestDialog dlg;
+  int paints_at_key = -1;
+  dlg.on_init = [](TestDialog& d) {
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_EXPOSED);
+    PushKey(d.SdlId(), SDLK_F2, true);
+  };
+  dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+    if (msg.message == WM_KEYDOWN) paints_at_key = d.paints;  // WM_PAINT waits for an empty queue
+    if (msg.message != WM_PAINT) return;
+    // Another expose after the first paint brings a second one; that one closes.
+    PushWindowEvent(d.SdlId(), d.paints == 0 ? SDL_WINDOWEVENT_EXPOSED : SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_EQ(paints_at_key, 0);
+  // Each paint validated the window: exactly one paint per expose, no paint loop.
+  EXPECT_EQ(dlg.paints, 2);
+}
+
+TEST_F(Dialog, MissingOrBrokenTemplateFailsWithAReason) {
+  TestDialog missing(999);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_NE(std::string(Win32GetWindowError()).find("999"), std::string::npos);
+  EXPECT_EQ(missing.destroys, 0);
+
+  const BYTE truncated[] = {1, 0, 0xFF, 0xFF, 0, 0};
+  EXPECT_EQ(Win32CreateDialogIndirect(nullptr, truncated, sizeof truncated, nullptr, nullptr, 0), nullptr);
+  EXPECT_STRNE(Win32GetWindowError(), "");
+}
+
+TEST_F(Dialog, NoDisplayMakesDoModalFailWithSdlsReason) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_STRNE(Win32GetWindowError(), "");
+  EXPECT_EQ(dlg.destroys, 0);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+
+  // The same dialog opens once there is a display again, and the reason is gone.
+  UseOffscreenVideo();
+  dlg.on_init = [](TestDialog& d) { PushQuit(), (void)d; };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_STREQ(Win32GetWindowError(), "");
+}
+
+}  // namespace
