@@ -1,7 +1,7 @@
 // The USER subset: dialog windows from templates, the message queue, keys, window
 // rectangles, icons, and the window's device context. One thread, the one that creates
-// the windows, runs them; GetDC, ReleaseDC, GetClientRect, PostMessageA and IsWindow may
-// be called from any thread, and never wait for the window's thread.
+// the windows, runs them; GetDC, ReleaseDC, GetClientRect, InvalidateRect, PostMessageA
+// and IsWindow may be called from any thread, and never wait for the window's thread.
 #pragma once
 
 #include "win32/icons.h"
@@ -76,7 +76,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);
 
 // The window's rectangle on the screen, frame included (zero-width frame where the
-// window manager does not say), and the client area as (0, 0, width, height).
+// window manager does not say; only on the window's thread), and the client area as
+// (0, 0, width, height).
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 // x, y, cx, cy are the whole window's; the client area becomes cx and cy less the frame.
@@ -102,7 +103,9 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageA(const MSG* lpMsg);
 // The dialog's keyboard handling: Enter sends WM_COMMAND IDOK, Esc WM_COMMAND IDCANCEL,
-// Tab moves the focus (there are no controls to move it to). TRUE when it took the message.
+// Tab moves the focus (there are no controls to move it to). TRUE when it took the
+// message; anything else is left for the caller to dispatch (unlike Windows, where it
+// dispatches every message of the dialog itself).
 BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
 
 // Default handling: Alt+F4 posts WM_SYSCOMMAND SC_CLOSE, SC_CLOSE sends WM_CLOSE,

@@ -86,11 +86,15 @@ bool FrontBuffer::Resize(int width, int height) {
     return false;
   }
   CopyPixels(front_, &fresh);
-  // Keep the DC the drawing threads know; only its bitmap changes.
-  SelectObject(front_.dc, fresh.bitmap);
-  DeleteObject(front_.bitmap);
+  // Keep the DC the drawing threads know; only its bitmap changes. A bitmap is in one
+  // DC at a time, so it leaves its own first.
   SelectObject(fresh.dc, fresh.previous);
   DeleteDC(fresh.dc);
+  if (SelectObject(front_.dc, fresh.bitmap) == nullptr) {
+    DeleteObject(fresh.bitmap);
+    return false;
+  }
+  DeleteObject(front_.bitmap);
   front_.bitmap = fresh.bitmap;
   front_.bits = fresh.bits;
   front_.width = width;
