@@ -58,17 +58,24 @@ void CopyBytes(const PixelView& dst, const PixelView& src, const Rect64& r, bool
   });
 }
 
+// The window's front buffer is 32-bit: this runs once a frame over the whole field, so
+// it takes four pixels (three source words) a step.
 void Copy24To32(const PixelView& dst, const PixelView& src, const Rect64& r) {
   int w = static_cast<int>(r.w);
   ForEachRow(r, false, [&](int i) {
     const BYTE* s = src.Row(static_cast<int>(r.sy) + i) + 3 * r.sx;
     BYTE* d = dst.Row(static_cast<int>(r.dy) + i) + 4 * r.dx;
-    for (int x = 0; x < w; ++x, s += 3, d += 4) {
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-      d[3] = 0;
+    int x = 0;
+    for (; x + 4 <= w; x += 4, s += 12, d += 16) {
+      uint32_t in[3], out[4];
+      std::memcpy(in, s, sizeof in);  // B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3
+      out[0] = in[0] & 0x00FFFFFF;
+      out[1] = (in[0] >> 24) | ((in[1] & 0xFFFF) << 8);
+      out[2] = (in[1] >> 16) | ((in[2] & 0xFF) << 16);
+      out[3] = in[2] >> 8;
+      std::memcpy(d, out, sizeof out);
     }
+    for (; x < w; ++x, s += 3, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
   });
 }
 
