@@ -99,6 +99,19 @@ TEST(GdiBitBlt, ConvertsOutOfTwentyFourBits) {
   const BYTE expected32[] = {0x30, 0x20, 0x10, 0, 0, 0, 255, 0, 255, 255, 255, 0};
   EXPECT_TRUE(std::equal(std::begin(expected32), std::end(expected32), deep.Row(0)));
 
+  // Wider rows go four pixels a step, the rest one by one; the fourth byte is always 0.
+  Canvas wide(11, 2, 24), wide32(13, 2, 32);
+  wide.Paint(Unique);
+  std::fill(wide32.bits(), wide32.bits() + wide32.size(), 0xEE);
+  ASSERT_EQ(BitBlt(wide32.dc(), 1, 0, 11, 2, wide.dc(), 0, 0, SRCCOPY), TRUE);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 11; ++x) {
+      EXPECT_EQ(GetPixel(wide32.dc(), x + 1, y), Unique(x, y)) << x << "," << y;
+      EXPECT_EQ(wide32.Row(y)[4 * (x + 1) + 3], 0) << x << "," << y;
+    }
+  EXPECT_EQ(wide32.Row(0)[0], 0xEE);
+  EXPECT_EQ(wide32.Row(0)[4 * 12], 0xEE);
+
   // Into a palette: the nearest entry, the lowest index among equals.
   Canvas indexed(3, 1, 8, {Quad(255, 255, 255), Quad(255, 0, 0), Quad(0, 0, 0), Quad(255, 0, 0)});
   ASSERT_EQ(BitBlt(indexed.dc(), 0, 0, 3, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
