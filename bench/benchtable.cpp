@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "json.h"
 
@@ -45,7 +46,15 @@ struct Result {
   std::map<std::string, double> counters;
 };
 
-std::map<std::string, Result> Medians(const JsonValue& report) {
+// Names without the "/manual_time" that Google Benchmark adds to manually timed runs.
+std::string BaseName(std::string name) {
+  const std::string suffix = "/manual_time";
+  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name.resize(name.size() - suffix.size());
+  return name;
+}
+
+std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::string>* order) {
   std::map<std::string, Result> out;
   const JsonValue* list = report.Find("benchmarks");
   if (!list) return out;
@@ -63,7 +72,9 @@ std::map<std::string, Result> Medians(const JsonValue& report) {
     if (!run || !type || !time || !unit) continue;
     bool aggregate = type->string == "aggregate";
     if (aggregate && (!agg || agg->string != "median")) continue;
-    Result& r = out[run->string];
+    const std::string name = BaseName(run->string);
+    if (!out.count(name)) order->push_back(name);
+    Result& r = out[name];
     if (!aggregate && !std::isnan(r.us)) continue;  // single runs: keep the first
     r.us = ToMicroseconds(time->number, unit->string);
     for (const auto& [key, value] : b.object) {
@@ -123,28 +134,36 @@ int main(int argc, char** argv) {
   }
   JsonValue bench, timers, present;
   if (!Load(argv[1], &bench) || !Load(argv[2], &timers) || !Load(argv[3], &present)) return 1;
-  auto m = Medians(bench);
+  std::vector<std::string> order;
+  auto m = Medians(bench, &order);
 
-  std::printf("Times (median of the repetitions, microseconds per call):\n\n");
-  std::printf("| Benchmark | us | allocs/tick | hits/tick |\n|---|---:|---:|---:|\n");
-  for (const auto& [name, r] : m) {
-    std::printf("| %s | %s | %s | %s |\n", name.c_str(), Fmt("%.2f", r.us).c_str(),
-                Fmt("%.2f", Counter(m, name, "allocs_per_tick")).c_str(),
-                Fmt("%.4f", Counter(m, name, "hits_per_tick")).c_str());
+  std::printf("Times (median of the repetitions, microseconds per call; the tick benchmarks\n"
+              "time only the ticks that ran whole, see cut share):\n\n");
+  std::printf("| Benchmark | us | allocs/tick | cut share |\n|---|---:|---:|---:|\n");
+  for (const std::string& name : order) {
+    double allocs = Counter(m, name, "allocs_per_tick"), cut = Counter(m, name, "cut_share");
+    std::printf("| %s | %s | %s | %s |\n", name.c_str(), Fmt("%.2f", Us(m, name)).c_str(),
+                std::isnan(allocs) ? "" : Fmt("%.3f", allocs).c_str(),
+                std::isnan(cut) ? "" : Fmt("%.3f", cut).c_str());
   }
 
   const double floor = Us(m, "BM_MemcpyFloor");
   const double r50 = Us(m, "BM_Render/50"), r500 = Us(m, "BM_Render/500"),
                r2000 = Us(m, "BM_Render/2000");
   const double s50 = Us(m, "BM_SDL2Frame/50"), s2000 = Us(m, "BM_SDL2Frame/2000");
+  const double s24_50 = Us(m, "BM_SDL2Frame24/50"), s24_2000 = Us(m, "BM_SDL2Frame24/2000");
   const double t50 = Us(m, "BM_Tick/50"), t500 = Us(m, "BM_Tick/500"), t2000 = Us(m, "BM_Tick/2000");
 
   std::printf("\nRatios of this run, against the goals:\n\n");
   std::printf("| Measure | Value | Goal | Verdict |\n|---|---:|---|---|\n");
   double v = r50 / s50;
-  Row("Render(50) / SDL2Frame(50)", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  Row("Render(50) / SDL2Frame(50), 32-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
   v = r2000 / s2000;
-  Row("Render(2000) / SDL2Frame(2000)", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  Row("Render(2000) / SDL2Frame(2000), 32-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  v = r50 / s24_50;
+  Row("Render(50) / SDL2Frame24(50), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  v = r2000 / s24_2000;
+  Row("Render(2000) / SDL2Frame24(2000), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
   v = r50 / floor;
   Row("Render(50) / MemcpyFloor", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
   v = r500 / floor;
@@ -166,12 +185,12 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nTimers, 30 ms period (milliseconds):\n\n");
-  std::printf("| Timer | ticks | missed | mean period | median late | p99 late | max late | drift |"
+  std::printf("| Timer | ticks | missing | mean period | median late | p99 late | max late | drift |"
               "\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const char* t : {"timeSetEvent", "SDL_AddTimer"}) {
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", t,
                 Fmt("%.0f", Field(timers, t, "ticks")).c_str(),
-                Fmt("%.0f", Field(timers, t, "missed")).c_str(),
+                Fmt("%.0f", Field(timers, t, "missing")).c_str(),
                 Fmt("%.4f", Field(timers, t, "mean_period_ms")).c_str(),
                 Fmt("%.3f", Field(timers, t, "median_late_ms")).c_str(),
                 Fmt("%.3f", Field(timers, t, "p99_late_ms")).c_str(),
@@ -192,5 +211,11 @@ int main(int argc, char** argv) {
     std::printf("| %s | %s | %s |\n", Text(present, p, "name").c_str(),
                 Text(present, p, "detail").c_str(), Fmt("%.1f", Field(present, p, "us")).c_str());
   }
+  const char* cheapest = nullptr;
+  for (const char* p : {"renderer", "surface_default", "surface_noaccel"}) {
+    double us = Field(present, p, "us");
+    if (!std::isnan(us) && (!cheapest || us < Field(present, cheapest, "us"))) cheapest = p;
+  }
+  if (cheapest) std::printf("\nCheapest path: %s.\n", Text(present, cheapest, "name").c_str());
   return 0;
 }

@@ -24,6 +24,7 @@ void ComposeFrames(benchmark::State& state, Uint32 format) {
     state.SkipWithError(error.c_str());
     return;
   }
+  frame.Compose(scene);  // SDL encodes the ship's run lengths on its first blit
   for (auto _ : state) {
     frame.Compose(scene);
     benchmark::DoNotOptimize(frame.Target()->pixels);

@@ -11,6 +11,8 @@
 
 #include "alloc_hook.h"
 #include "game_fixture.h"
+#include "render.h"
+#include "window_target.h"
 
 namespace {
 
@@ -51,5 +53,21 @@ void BM_Update(benchmark::State& state) {
   TimeWholeTicks(state, [](PlayingField& field) { return field.Update(); });
 }
 BENCHMARK(BM_Update)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Update then Render into the stand-in window, as the timer's tick runs them.
+void BM_Tick(benchmark::State& state) {
+  WindowTarget window;
+  if (!window.Valid()) {
+    state.SkipWithError("no 32-bit DIB section for the window");
+    return;
+  }
+  TimeWholeTicks(state, [&](PlayingField& field) {
+    bool hit = field.Update();
+    RenderFrame(field.Game(), window.Dc());
+    benchmark::ClobberMemory();
+    return hit;
+  });
+}
+BENCHMARK(BM_Tick)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

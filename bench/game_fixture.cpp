@@ -60,8 +60,6 @@ PlayingField& SteadyField(int n) {
   return *field;
 }
 
-bool ArtOf(CGame& game, SceneArt* art, std::string* error);
-
 namespace {
 
 std::string Utf8(const CString& text) {
@@ -93,12 +91,5 @@ bool BenchScene(int n, Scene* scene, SceneArt* art, std::string* error) {
   scene->time = Utf8(game.m_strTime);
   scene->count = Utf8(game.m_strCount);
   scene->message = Utf8(game.m_strMessage);
-  return ArtOf(game, art, error);
-}
-
-// TRANSITIONAL: synthetic art until the surfaces land.
-bool ArtOf(CGame&, SceneArt* art, std::string*) {
-  auto img = [](int w, int h) { SceneArt::Image im; im.width = w; im.height = h; im.bgr.resize(w*h*3); for (size_t i = 0; i < im.bgr.size(); ++i) im.bgr[i] = (i % 7 == 0) ? 0 : uint8_t(i * 13); return im; };
-  art->ship = img(400, 16); art->bullet = img(4, 4); art->homing = img(4, 4);
-  return true;
+  return LoadSceneArt(art, error);
 }

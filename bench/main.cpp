@@ -58,9 +58,6 @@ int Measure(int argc, char** argv) {
 
 }  // namespace
 
-#ifdef BENCH_NO_WINMM  // TRANSITIONAL
-int MeasureTimers(const MeasureOptions&) { std::fprintf(stderr, "no winmm yet\n"); return 1; }
-#endif
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--timers") == 0 || std::strcmp(argv[1], "--present") == 0))

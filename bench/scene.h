@@ -39,3 +39,6 @@ struct Scene {
 // The scene of the game in play with n bullets and the game's own art: the same frame
 // that BM_Render/n draws. False with a reason when the game could not be set up.
 bool BenchScene(int n, Scene* scene, SceneArt* art, std::string* error);
+
+// The ship strip and the two bullet images from the program's resources.
+bool LoadSceneArt(SceneArt* art, std::string* error);

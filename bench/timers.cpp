@@ -36,41 +36,33 @@ struct TickLog {
 struct TimerStats {
   const char* name;
   size_t ticks = 0;
-  size_t missed = 0;  // slots of the schedule that got no tick
+  size_t missing = 0;  // ticks due within the run that never came
   double mean_period_ms = 0, median_late_ms = 0, p99_late_ms = 0, max_late_ms = 0;
   double drift_ms = 0;
 };
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Each tick is matched to its slot of the schedule: the slot it falls in, or the one
-// after its predecessor's if it came early. A slot skipped over counts as missed.
+// Tick k (from 1) is due at start + k * 30 ms: lateness is how long after that it came,
+// so a timer that slips keeps its slip, and the last tick's lateness is the drift. The
+// run is judged on the ticks due within its length; any of those that never came count
+// as missing.
 TimerStats Judge(const char* name, const TickLog& log, double seconds) {
   TimerStats s{name};
-  const size_t n = log.count.load(std::memory_order_acquire);
+  const size_t due = static_cast<size_t>(seconds * 1000 / kPeriodMs);
+  const size_t n = std::min(log.count.load(std::memory_order_acquire), due);
+  s.ticks = n;
+  s.missing = due - n;
+  if (n < 2) return s;
   const auto period = std::chrono::milliseconds(kPeriodMs);
-  const auto end = log.start + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(seconds));
-  std::vector<double> late;
-  long long slot = 0;
-  Clock::time_point first{}, last{};
-  for (size_t i = 0; i < n; ++i) {
-    Clock::time_point t = log.stamps[i];
-    long long k = std::max(slot + 1, static_cast<long long>((t - log.start) / period));
-    if (log.start + k * period > end) break;
-    s.missed += static_cast<size_t>(k - slot - 1);
-    slot = k;
-    late.push_back(Ms(t - (log.start + k * period)));
-    if (s.ticks == 0) first = t;
-    last = t;
-    ++s.ticks;
-  }
-  if (s.ticks < 2) return s;
-  s.mean_period_ms = Ms(last - first) / static_cast<double>(s.ticks - 1);
+  std::vector<double> late(n);
+  for (size_t i = 0; i < n; ++i)
+    late[i] = Ms(log.stamps[i] - (log.start + static_cast<long long>(i + 1) * period));
+  s.mean_period_ms = Ms(log.stamps[n - 1] - log.stamps[0]) / static_cast<double>(n - 1);
   s.drift_ms = late.back();
   std::sort(late.begin(), late.end());
-  s.median_late_ms = late[late.size() / 2];
-  s.p99_late_ms = late[std::min(late.size() - 1, late.size() * 99 / 100)];
+  s.median_late_ms = late[n / 2];
+  s.p99_late_ms = late[std::min(n - 1, n * 99 / 100)];
   s.max_late_ms = late.back();
   return s;
 }
@@ -87,7 +79,8 @@ Uint32 SdlTick(Uint32 interval, void* param) {
 size_t Capacity(double seconds) { return static_cast<size_t>(seconds * 1000 / kPeriodMs) + 64; }
 
 void Wait(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 0.1));
+  // Long enough for a late last tick to come too.
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 0.5));
 }
 
 bool RunWinmm(double seconds, TimerStats* out) {
@@ -126,16 +119,16 @@ bool RunSdl(double seconds, TimerStats* out) {
 }
 
 void Print(const TimerStats& s) {
-  std::printf("%-14s %6zu %7zu %12.4f %12.3f %9.3f %9.3f %9.3f\n", s.name, s.ticks, s.missed,
+  std::printf("%-14s %6zu %7zu %12.4f %12.3f %9.3f %9.3f %9.3f\n", s.name, s.ticks, s.missing,
               s.mean_period_ms, s.median_late_ms, s.p99_late_ms, s.max_late_ms, s.drift_ms);
 }
 
 void Json(std::FILE* f, const TimerStats& s, bool last) {
   std::fprintf(f,
-               "  \"%s\": {\"ticks\": %zu, \"missed\": %zu, \"mean_period_ms\": %.6f, "
+               "  \"%s\": {\"ticks\": %zu, \"missing\": %zu, \"mean_period_ms\": %.6f, "
                "\"median_late_ms\": %.6f, \"p99_late_ms\": %.6f, \"max_late_ms\": %.6f, "
                "\"drift_ms\": %.6f}%s\n",
-               s.name, s.ticks, s.missed, s.mean_period_ms, s.median_late_ms, s.p99_late_ms,
+               s.name, s.ticks, s.missing, s.mean_period_ms, s.median_late_ms, s.p99_late_ms,
                s.max_late_ms, s.drift_ms, last ? "" : ",");
 }
 
@@ -146,7 +139,7 @@ int MeasureTimers(const MeasureOptions& options) {
   std::printf("timers: %d ms period, %.1f s each, one after the other\n", kPeriodMs,
               options.seconds);
   if (!RunWinmm(options.seconds, &winmm) || !RunSdl(options.seconds, &sdl)) return 1;
-  std::printf("%-14s %6s %7s %12s %12s %9s %9s %9s\n", "timer", "ticks", "missed",
+  std::printf("%-14s %6s %7s %12s %12s %9s %9s %9s\n", "timer", "ticks", "missing",
               "period ms", "median late", "p99 late", "max late", "drift");
   Print(winmm);
   Print(sdl);
