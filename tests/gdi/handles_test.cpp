@@ -167,7 +167,7 @@ TEST(GdiHandles, CreateDibSectionRefusals) {
     std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     *header = BITMAPINFOHEADER{c.headerSize, c.width, c.height, 1, c.bpp, c.compression, 0, 0, 0, 0, 0};
-    std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), c.masks.data(), c.masks.size() * 4);
+    std::copy(c.masks.begin(), c.masks.end(), reinterpret_cast<uint32_t*>(info.data() + sizeof(BITMAPINFOHEADER)));
     void* bits = &info;  // must come back NULL
     EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), c.usage, &bits, nullptr, 0),
               nullptr);
