@@ -4,6 +4,7 @@
 //   pellux-bench [benchmark options]              the benchmarks
 //   pellux-bench --timers [--seconds S] [--json FILE]    timeSetEvent beside SDL_AddTimer
 //   pellux-bench --present [--presents N] [--json FILE]  presenting to a window (needs X)
+//   pellux-bench --frames DIR                            the benchmarks' frames as BMP files
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,7 +21,8 @@ int Usage(const char* what) {
                "pellux-bench: %s\n"
                "usage: pellux-bench [benchmark options]\n"
                "       pellux-bench --timers [--seconds S] [--json FILE]\n"
-               "       pellux-bench --present [--presents N] [--json FILE]\n",
+               "       pellux-bench --present [--presents N] [--json FILE]\n"
+               "       pellux-bench --frames DIR\n",
                what);
   return 2;
 }
@@ -60,6 +62,7 @@ int Measure(int argc, char** argv) {
 
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) return DumpFrames(argv[2]);
   if (argc > 1 && (std::strcmp(argv[1], "--timers") == 0 || std::strcmp(argv[1], "--present") == 0))
     return Measure(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -15,3 +15,6 @@ struct MeasureOptions {
 // Both exit codes: 0 on success, 1 (with a message on stderr) when it could not measure.
 int MeasureTimers(const MeasureOptions& options);
 int MeasurePresent(const MeasureOptions& options);
+
+// Writes the frames of the frame benchmarks into dir as BMP files.
+int DumpFrames(const std::string& dir);
