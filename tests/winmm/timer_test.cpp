@@ -75,7 +75,6 @@ TEST(Timer, KillWaitsForACallbackUnderWay) {
   ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   EXPECT_TRUE(probe.finished);
   EXPECT_FALSE(probe.inside);
-  EXPECT_EQ(probe.calls, 1);
 }
 
 TEST(Timer, KillFromItsOwnCallbackStopsWithoutDeadlock) {

@@ -43,7 +43,11 @@ INT_PTR CDialog::DoModal() {
     Detach();  // the window could not be made, or ended itself while starting
     return m_bContinueModal ? -1 : m_nModalResult;
   }
-  if (m_bContinueModal) RunModalLoop();
+  // A modal dialog is shown even if its template does not say WS_VISIBLE.
+  if (m_bContinueModal) {
+    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    RunModalLoop();
+  }
   // Hidden first, then destroyed: WM_DESTROY (OnDestroy) runs while the window exists,
   // WM_NCDESTROY detaches it.
   if (m_hWnd != nullptr) {

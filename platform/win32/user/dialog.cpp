@@ -145,7 +145,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   if (nCmdShow == SW_HIDE) {
     SDL_HideWindow(window->sdl);
     window->shown = false;
-  } else if (!window->destroying) {
+  } else if (!window->destroying && !was_shown) {
     SDL_ShowWindow(window->sdl);
     window->shown = true;
     window->invalid = true;
