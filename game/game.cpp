@@ -102,8 +102,3 @@ void CGame::GrowTarget() {
   m_nTargetCount = static_cast<int>(ElapsedTicks() / 2000 + 50);
   if (m_nTargetCount != nOld) SpawnBullets(TRUE);
 }
-
-void CGame::PrepareDrawing() {
-  // The frame renderer prepares its canvases, bitmaps and fonts here; the simulation
-  // reads none of them.
-}

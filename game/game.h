@@ -2,10 +2,13 @@
 // window and no lock of its own; its caller serialises every call.
 #pragma once
 
+#include "afx/cdc.h"
 #include "afx/cstring.h"
+#include "afx/gdiobj.h"
 #include "game/bullet.h"
 #include "game/list.h"
 #include "game/star.h"
+#include "gfx/dib_surface.h"
 #include "win32/types.h"
 
 // States of play (m_nState).
@@ -34,7 +37,10 @@ class CGame {
   void OnKeyUp(UINT nChar);
   // One tick: in play the twelve steps below; on the other screens only the message.
   void Update();
-  // Render and Paint (the frame renderer) join here with the drawing members.
+  // Composes the frame on the back buffer and copies it onto pDC at (0, 0).
+  void Render(CDC* pDC);
+  // The paint message's share: the last composed frame again, once there is one.
+  void Paint(CDC* pDC);
 
   // Appends bullets, all homing or all ordinary, until the list holds m_nTargetCount.
   void SpawnBullets(BOOL bHoming);
@@ -50,8 +56,11 @@ class CGame {
   void MoveStars();        // step 12
 
   BOOL m_bPaintEnabled;
-  // Drawing members (the frame renderer), in this place of the order:
-  //   CDibSurface m_dibBackground, m_dibBackBuffer, m_dibShip, m_dibBullet, m_dibHoming;
+  CDibSurface m_dibBackground;  // black, the field's size: copied under every frame
+  CDibSurface m_dibBackBuffer;  // every frame is composed here, then presented
+  CDibSurface m_dibShip;        // the ship's strip of 25 frames
+  CDibSurface m_dibBullet;
+  CDibSurface m_dibHoming;
   int m_nWidth;
   int m_nHeight;
   CList<Bullet> m_listBullet;
@@ -70,8 +79,8 @@ class CGame {
   int m_nState;
   DWORD m_dwStartTick;
   int m_nTargetCount;
-  // Drawing members (the frame renderer), in this place of the order:
-  //   CFont m_fontSmall, m_fontLarge;
+  CFont m_fontSmall;  // the time and count texts
+  CFont m_fontLarge;  // the message
 
  private:
   // The drawing preparation of Setup: canvases, bitmaps and fonts for the renderer.
