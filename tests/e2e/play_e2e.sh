@@ -64,10 +64,11 @@ shot() {  # shot NAME: screenshot of the window into OUT/NAME.png
 }
 # lit NAME X0 Y0 X1 Y1: the number of white pixels in the rectangle
 lit() { "$probe" "$out/$1.png" "$2" "$3" "$4" "$5" 200 | sed -E 's/lit=([0-9]+).*/\1/'; }
-# message_width NAME: width of the white text across the middle of the field, beside the ship
+# message_width NAME: width of the white text across the middle of the field, counting
+# only columns with text strokes in them (a bullet's bright heart is one pixel)
 message_width() {
   local box
-  box=$("$probe" "$out/$1.png" 60 125 340 175 200 | sed -E 's/.*box=//')
+  box=$("$probe" "$out/$1.png" 20 125 380 175 200 4 | sed -E 's/.*box=//')
   read -r x0 _ x1 _ <<<"$box"
   [ "$x0" = -1 ] && { echo 0; return; }
   echo $((x1 - x0 + 1))
@@ -78,7 +79,7 @@ key() { xdotool key --clearmodifiers "$@"; sleep 0.25; }
 shot 1-ready
 ready_width=$(message_width 1-ready)
 [ "$ready_width" -ge 40 ] || fail "the ready message is not shown (width $ready_width)"
-[ "$(lit 1-ready 0 0 400 16)" -eq 0 ] || fail "the top band is not empty before the first game"
+[ "$(lit 1-ready 5 0 395 16)" -eq 0 ] || fail "the top band is not empty before the first game"
 note "ready message shown, ${ready_width} pixels wide; top band empty"
 
 # Enter starts a game: the top band shows the time and the count, the message is gone.

@@ -2,11 +2,14 @@
 // the end-to-end test can judge what the player sees by its pixels.
 //
 //   png_probe FILE            prints "size=W H"
-//   png_probe FILE X0 Y0 X1 Y1 MIN
+//   png_probe FILE X0 Y0 X1 Y1 MIN [COLUMN]
 //       prints "lit=N box=MINX MINY MAXX MAXY" for the pixels of [X0,X1) x [Y0,Y1)
-//       whose red, green and blue are all at least MIN (box is -1s when none is lit)
+//       whose red, green and blue are all at least MIN (box is -1s when none is lit).
+//       With COLUMN, only columns holding at least COLUMN such pixels count: the
+//       strokes of a text, not the single bright pixel at the heart of a bullet.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -40,8 +43,8 @@ bool ReadPng(const char* path, Image* image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 7) {
-    std::fprintf(stderr, "usage: png_probe FILE [X0 Y0 X1 Y1 MIN]\n");
+  if (argc != 2 && argc != 7 && argc != 8) {
+    std::fprintf(stderr, "usage: png_probe FILE [X0 Y0 X1 Y1 MIN [COLUMN]]\n");
     return 2;
   }
   Image image;
@@ -53,19 +56,26 @@ int main(int argc, char** argv) {
   int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]);
   int x1 = std::atoi(argv[4]), y1 = std::atoi(argv[5]);
   int min = std::atoi(argv[6]);
+  int column = argc == 8 ? std::atoi(argv[7]) : 1;
+  auto bright = [&](int x, int y) {
+    const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    return p[0] >= min && p[1] >= min && p[2] >= min;
+  };
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, image.width), y1 = std::min(y1, image.height);
   int lit = 0, minx = -1, miny = -1, maxx = -1, maxy = -1;
-  for (int y = y0 < 0 ? 0 : y0; y < y1 && y < image.height; ++y) {
-    for (int x = x0 < 0 ? 0 : x0; x < x1 && x < image.width; ++x) {
-      const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-      if (p[0] < min || p[1] < min || p[2] < min) continue;
+  for (int x = x0; x < x1; ++x) {
+    int inColumn = 0;
+    for (int y = y0; y < y1; ++y) inColumn += bright(x, y);
+    if (inColumn == 0 || inColumn < column) continue;
+    for (int y = y0; y < y1; ++y) {
+      if (!bright(x, y)) continue;
       if (lit++ == 0) {
         minx = maxx = x;
         miny = maxy = y;
       }
-      if (x < minx) minx = x;
-      if (x > maxx) maxx = x;
-      if (y < miny) miny = y;
-      if (y > maxy) maxy = y;
+      minx = std::min(minx, x), maxx = std::max(maxx, x);
+      miny = std::min(miny, y), maxy = std::max(maxy, y);
     }
   }
   std::printf("lit=%d box=%d %d %d %d\n", lit, minx, miny, maxx, maxy);

@@ -1,0 +1,93 @@
+#include "app/game_dlg.h"
+
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kClientWidth = 400;
+constexpr int kClientHeight = 300;
+constexpr UINT kTickMs = 30;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CGameDlg, CDialog)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_GAME, pParent), m_nTimerID(0) {
+  m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDI_GAME), RT_GROUP_ICON), MAKEINTRESOURCE(IDI_GAME));
+}
+
+CGameDlg::~CGameDlg() {}
+
+BOOL CGameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+  // Measure the frame the system put around the client area and keep it, so that the
+  // client area itself becomes exactly the field's size.
+  RECT rcWindow, rcClient;
+  GetWindowRect(&rcWindow);
+  GetClientRect(&rcClient);
+  int cx = (rcWindow.right - rcWindow.left) - (rcClient.right - rcClient.left) + kClientWidth;
+  int cy = (rcWindow.bottom - rcWindow.top) - (rcClient.bottom - rcClient.top) + kClientHeight;
+  SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE);
+
+  m_game.Setup(kClientWidth, kClientHeight);
+  // Synchronous kill: timeKillEvent waits for a tick under way, so OnDestroy can stop
+  // the timer before the window and the game go.
+  m_nTimerID = timeSetEvent(kTickMs, kTickMs, TimerProc, reinterpret_cast<DWORD_PTR>(this),
+                            TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+  return TRUE;
+}
+
+void CALLBACK CGameDlg::TimerProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
+  reinterpret_cast<CGameDlg*>(dwUser)->OnTimer(0);
+}
+
+void CGameDlg::OnTimer(UINT) {
+  // Held from Update to ReleaseDC: no key or paint falls between a tick's update and
+  // its frame.
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_game.Update();
+  HDC hDC = ::GetDC(m_hWnd);
+  if (hDC == nullptr) return;
+  m_game.Render(CDC::FromHandle(hDC));
+  ::ReleaseDC(m_hWnd, hDC);
+}
+
+BOOL CGameDlg::PreTranslateMessage(MSG* pMsg) {
+  // Every key goes to the game and none to the dialog's own handling: Enter and Esc
+  // never close the window, Tab moves no focus.
+  if (pMsg->message == WM_KEYDOWN) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_game.OnKeyDown(static_cast<UINT>(pMsg->wParam));
+    return TRUE;
+  }
+  if (pMsg->message == WM_KEYUP) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CGameDlg::OnPaint() {
+  CPaintDC dc(this);
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_game.Paint(&dc);
+}
+
+HCURSOR CGameDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CGameDlg::OnDestroy() {
+  // Not under the lock: the tick under way needs it to finish, and the kill waits for it.
+  if (m_nTimerID != 0) {
+    timeKillEvent(m_nTimerID);
+    m_nTimerID = 0;
+  }
+  CDialog::OnDestroy();
+}
