@@ -1,12 +1,14 @@
 // An hour of virtual play of the real game: 120,000 ticks of 30 ms, until the target
 // count has grown to 1,850 bullets, a few of them homing. The pilot (soak_pilot.h) keeps
-// the ship alive; the game's rules, draws and lists are the game's own.
+// the ship alive; the game's rules, draws and lists are the game's own, and the frames
+// drawn along the way are the game's own renderer's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "game/game.h"
+#include "gfx/dib_surface.h"
 #include "heap_counter.h"
 #include "soak_pilot.h"
 #include "win32/kernel.h"
@@ -35,6 +37,11 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
   CGame game;
   game.Setup(400, 300);
   SoakPilot pilot(game);
+  // Every hundredth tick is also drawn, full field and texts, as the window would.
+  constexpr long kRenderEvery = 100;
+  CDibSurface screen;
+  ASSERT_TRUE(screen.Create(400, 300, FORMAT_24BPP, 0));
+  game.Render(&screen.m_dc);
   game.OnKeyDown(VK_RETURN);
   ASSERT_EQ(game.m_nState, STATE_PLAYING);
 
@@ -50,6 +57,7 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
     g_now += kTickMs;
     game.Update();
     ASSERT_EQ(game.m_nState, STATE_PLAYING) << "hit at tick " << nTick + 1;
+    if ((nTick + 1) % kRenderEvery == 0) game.Render(&screen.m_dc);
 
     const int nCount = game.m_listBullet.GetCount();
     ASSERT_EQ(nCount, game.m_nTargetCount) << "tick " << nTick + 1;
@@ -69,10 +77,11 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
   EXPECT_EQ(nPeakBullets, kBaseCount + static_cast<int>(kTicks * kTickMs / 2000));  // 1,850
 
   // The list holds each bullet in a node of the record and two links, carved from blocks
-  // of 64: what the heap may grow by is the new bullets' nodes, one block of rounding and
-  // a little for the allocator's own rounding. Nothing else of the game may grow.
+  // of 64: what the heap may grow by is the new bullets' nodes and one block of rounding,
+  // plus 16 KiB for the glyphs the font engine caches as the time and count texts first
+  // show each digit. Nothing else may grow: a byte a tick would be 120 KB.
   const size_t nNode = sizeof(Bullet) + 2 * sizeof(void*);
-  const size_t nBound = static_cast<size_t>(nPeakBullets - nStartBullets + 64) * nNode + 4096;
+  const size_t nBound = static_cast<size_t>(nPeakBullets - nStartBullets + 64) * nNode + 16 * 1024;
   size_t nEnd = HeapLiveBytes();
   size_t nEndGrowth = nEnd > nStartHeap ? nEnd - nStartHeap : 0;
   EXPECT_LE(nPeakGrowth, nBound);

@@ -1,5 +1,5 @@
 // The game window opened and closed a few hundred times under load: a 30 ms multimedia
-// timer whose ticks update the real CGame and draw through GetDC/BitBlt/ReleaseDC, keys
+// timer whose ticks update and render the real CGame through GetDC/ReleaseDC, keys
 // posted to the window from another thread and handed to the game on the window's thread
 // under the game's lock, and a close at a moment drawn from a seeded generator, some of
 // them from inside a tick. No tick may run after OnDestroy or touch a dead dialog, every
@@ -19,7 +19,6 @@
 
 #include "afx/afxwin.h"
 #include "game/game.h"
-#include "gfx/dib_surface.h"
 #include "heap_counter.h"
 #include "res/resource.h"
 #include "win32/winmm.h"
@@ -73,7 +72,6 @@ class StressDialog : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     m_game.Setup(400, 300);
-    m_back.Create(400, 300, FORMAT_24BPP, RGB(0, 0, 64));
     m_hWndLive = m_hWnd;
     m_nTimerID = timeSetEvent(30, 30, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
     return TRUE;
@@ -106,7 +104,7 @@ class StressDialog : public CDialog {
       m_game.Update();
       CDC* pDC = GetDC();
       if (pDC != nullptr) {
-        m_back.BlitAll(pDC, 0, 0);
+        m_game.Render(pDC);
         ReleaseDC(pDC);
       }
       ++g_totals.ticks;
@@ -153,7 +151,6 @@ class StressDialog : public CDialog {
   const RoundPlan m_plan;
   CGame m_game;
   std::mutex m_lock;
-  CDibSurface m_back;
   UINT m_nTimerID = 0;
   int m_nTicks = 0;
   std::atomic<bool> m_bInTick{false};
