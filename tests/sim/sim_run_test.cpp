@@ -1,5 +1,6 @@
 // pellux-sim run as a program: its output, its exit codes and its messages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -29,8 +30,9 @@ std::string Quote(const std::string& arg) {
 }
 
 SimResult RunSim(const std::vector<std::string>& args) {
-  std::string dir = ::testing::TempDir();
-  std::string out = dir + "/sim_out.txt", err = dir + "/sim_err.txt";
+  // ctest runs each test in a process of its own, several at once: files of their own.
+  std::string dir = ::testing::TempDir() + "/sim_" + std::to_string(getpid());
+  std::string out = dir + "_out.txt", err = dir + "_err.txt";
   std::string command = Quote(PELLUX_SIM_PATH);
   for (const std::string& a : args) command += " " + Quote(a);
   command += " >" + Quote(out) + " 2>" + Quote(err);
@@ -43,7 +45,7 @@ SimResult RunSim(const std::vector<std::string>& args) {
 }
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-  std::string path = ::testing::TempDir() + "/" + name;
+  std::string path = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
