@@ -4,7 +4,6 @@
 
 #include "alloc_hook.h"
 #include "game_fixture.h"
-#include "render.h"
 #include "window_target.h"
 
 namespace {
@@ -16,10 +15,10 @@ void BM_Render(benchmark::State& state) {
     state.SkipWithError("no 32-bit DIB section for the window");
     return;
   }
-  RenderFrame(game, window.Dc());  // the glyph cache fills on the first frame
+  game.Render(window.Dc());  // the glyph cache fills on the first frame
   const uint64_t allocs = AllocCount();
   for (auto _ : state) {
-    RenderFrame(game, window.Dc());
+    game.Render(window.Dc());
     benchmark::DoNotOptimize(window.Bits());
     benchmark::ClobberMemory();
   }

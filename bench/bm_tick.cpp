@@ -11,7 +11,6 @@
 
 #include "alloc_hook.h"
 #include "game_fixture.h"
-#include "render.h"
 #include "window_target.h"
 
 namespace {
@@ -63,7 +62,7 @@ void BM_Tick(benchmark::State& state) {
   }
   TimeWholeTicks(state, [&](PlayingField& field) {
     bool hit = field.Update();
-    RenderFrame(field.Game(), window.Dc());
+    field.Game().Render(window.Dc());
     benchmark::ClobberMemory();
     return hit;
   });

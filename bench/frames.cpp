@@ -8,7 +8,6 @@
 
 #include "game_fixture.h"
 #include "measure.h"
-#include "render.h"
 #include "scene.h"
 #include "sdl_frame.h"
 #include "window_target.h"
@@ -31,7 +30,7 @@ bool SaveWindow(const WindowTarget& window, const std::string& path) {
 bool Dump(int n, const std::string& dir) {
   WindowTarget window;
   if (!window.Valid()) return false;
-  RenderFrame(SteadyField(n).Game(), window.Dc());
+  SteadyField(n).Game().Render(window.Dc());
   const std::string suffix = std::to_string(n) + ".bmp";
   if (!SaveWindow(window, dir + "/render-" + suffix)) return false;
 
