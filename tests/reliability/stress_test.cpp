@@ -1,127 +1,82 @@
-// The game window opened and closed a few hundred times under load: a 30 ms multimedia
-// timer whose ticks update and render the real CGame through GetDC/ReleaseDC, keys
-// posted to the window from another thread and handed to the game on the window's thread
-// under the game's lock, and a close at a moment drawn from a seeded generator, some of
-// them from inside a tick. No tick may run after OnDestroy or touch a dead dialog, every
-// round must end as a close does, and the heap must not grow from round to round.
+// The game window, CGameDlg itself, opened and closed a few hundred times under load:
+// its 30 ms multimedia timer updates and renders the game, keys posted from another
+// thread reach the game through the window's thread under the game's lock, and each
+// round closes (WM_CLOSE or Alt+F4's SC_CLOSE) at a moment drawn from a seeded generator,
+// a third of them from inside a tick. No tick may run after OnDestroy or touch a dead
+// dialog, every round must end as a close does, and the heap must not grow from round
+// to round.
 //
-// The dialog here is built the way the game's window is (one lock, Setup before the
-// timer, the timer stopped in OnDestroy without the lock).
+// The ticks are watched through the game's tick counter: in play, Update reads
+// GetTickCount on the timer's thread, and the watch can stretch a tick and close the
+// window from inside it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <random>
 #include <thread>
 
-#include "afx/afxwin.h"
-#include "game/game.h"
+#include "app/game_dlg.h"
 #include "heap_counter.h"
-#include "res/resource.h"
-#include "win32/winmm.h"
+#include "win32/kernel.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int kRounds = 120;  // sanitizers make each round slower; fewer keep it near 30 s
+#define PELLUX_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr int kRounds = 120;
-#else
-constexpr int kRounds = 300;
+#define PELLUX_SANITIZED 1
 #endif
+#endif
+#ifdef PELLUX_SANITIZED
+constexpr int kRounds = 120;  // each round is slower under a sanitizer
 #else
 constexpr int kRounds = 300;
 #endif
 constexpr int kWarmUpRounds = 10;
 
-struct Totals {
-  std::atomic<int> ticks{0};
-  std::atomic<int> keys{0};
-  std::atomic<int> closedInTick{0};
-  std::atomic<int> violations{0};
-  std::atomic<int> liveDialogs{0};
-};
-Totals g_totals;
-
-// How one round goes: when and how it closes, whether it closes from inside a tick.
+// How one round goes.
 struct RoundPlan {
-  int closeAfterMs;     // from the driver thread, unless closeAtTick > 0
-  int closeAtTick;      // > 0: the tick with this number posts the close and waits in the
-                        // timer's callback until the window is being destroyed
-  bool systemClose;     // WM_SYSCOMMAND SC_CLOSE (Alt+F4) rather than WM_CLOSE
-  int tickExtraMs;      // how long each tick lingers after drawing
+  int closeAfterMs;  // the driver thread closes this long after the window opens...
+  int closeAtTick;   // ...unless this is > 0: then tick number closeAtTick closes it and
+                     // stays in the tick until the window is being destroyed
+  bool systemClose;  // WM_SYSCOMMAND SC_CLOSE (Alt+F4) rather than WM_CLOSE
   unsigned keySeed;
 };
 
-class StressDialog : public CDialog {
+class StressDlg;
+
+// What the watch sees; reset for each round.
+struct Watch {
+  std::atomic<StressDlg*> dialog{nullptr};
+  std::atomic<bool> destroying{false};  // OnDestroy has begun
+  std::atomic<bool> destroyed{false};   // the timer is stopped
+  std::atomic<int> ticks{0};            // ticks of play seen this round
+  std::thread::id windowThread;
+};
+Watch g_watch;
+
+struct Totals {
+  int ticks = 0;
+  int keys = 0;
+  int closedInTick = 0;
+  std::atomic<int> violations{0};
+};
+Totals g_totals;
+
+std::atomic<DWORD> g_clock{0};
+DWORD WatchedTickCount();
+
+class StressDlg : public CGameDlg {
  public:
-  explicit StressDialog(const RoundPlan& plan) : CDialog(IDD_GAME), m_plan(plan) { ++g_totals.liveDialogs; }
-  ~StressDialog() override {
-    if (m_nTimerID != 0) ++g_totals.violations;  // destroyed with the timer running
-    --g_totals.liveDialogs;
-  }
+  explicit StressDlg(const RoundPlan& plan) : m_plan(plan) {}
 
-  std::atomic<HWND> m_hWndLive{nullptr};
-
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    m_game.Setup(400, 300);
-    m_hWndLive = m_hWnd;
-    m_nTimerID = timeSetEvent(30, 30, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
-    return TRUE;
-  }
-
-  // Every key-down and key-up goes to the game, under the lock, as in the game window.
-  BOOL PreTranslateMessage(MSG* pMsg) override {
-    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
-      std::lock_guard lock(m_lock);
-      if (pMsg->message == WM_KEYDOWN) {
-        m_game.OnKeyDown(static_cast<UINT>(pMsg->wParam));
-      } else {
-        m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
-      }
-      ++g_totals.keys;
-      return TRUE;
-    }
-    return CDialog::PreTranslateMessage(pMsg);
-  }
-
-  static void CALLBACK TimerProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
-    reinterpret_cast<StressDialog*>(dwUser)->OnTimer(0);
-  }
-
-  void OnTimer(UINT) {
-    m_bInTick = true;
-    {
-      std::lock_guard lock(m_lock);
-      if (m_bDestroyed || g_totals.liveDialogs == 0) ++g_totals.violations;
-      m_game.Update();
-      CDC* pDC = GetDC();
-      if (pDC != nullptr) {
-        m_game.Render(pDC);
-        ReleaseDC(pDC);
-      }
-      ++g_totals.ticks;
-      if (m_plan.tickExtraMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_plan.tickExtraMs));
-    }
-    if (++m_nTicks == m_plan.closeAtTick) {
-      // Close from inside the tick and stay in it until the window is being destroyed
-      // (not holding the lock, which the window's thread may need first), so that the
-      // stop in OnDestroy meets this tick under way.
-      PostClose();
-      const auto until = std::chrono::steady_clock::now() + 2s;
-      while (!m_bDestroying && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
-      std::this_thread::sleep_for(1ms);
-    }
-    m_bInTick = false;
-  }
-
+  HWND Live() const { return m_hWndLive; }
   void PostClose() {
     if (m_plan.systemClose) {
       PostMessageA(m_hWndLive, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -129,59 +84,87 @@ class StressDialog : public CDialog {
       PostMessageA(m_hWndLive, WM_CLOSE, 0, 0);
     }
   }
+  const RoundPlan& Plan() const { return m_plan; }
+  int KeysTaken() const { return m_nKeys; }
+
+  BOOL OnInitDialog() override {
+    BOOL result = CGameDlg::OnInitDialog();
+    m_hWndLive = m_hWnd;
+    return result;
+  }
+
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) ++m_nKeys;
+    return CGameDlg::PreTranslateMessage(pMsg);
+  }
 
  protected:
   afx_msg void OnDestroy() {
-    m_bDestroying = true;
-    if (m_bInTick) ++g_totals.closedInTick;  // a tick is under way as the window goes
-    if (m_nTimerID != 0) {
-      timeKillEvent(m_nTimerID);  // waits for that tick; not under the lock
-      m_nTimerID = 0;
+    g_watch.destroying = true;
+    // Only a tick can hold the game's lock while the window's own thread is here.
+    if (m_lock.try_lock()) {
+      m_lock.unlock();
+    } else {
+      ++g_totals.closedInTick;
     }
-    {
-      std::lock_guard lock(m_lock);
-      if (m_bInTick) ++g_totals.violations;  // the stop returned with a tick still running
-      m_bDestroyed = true;
-    }
+    CGameDlg::OnDestroy();
+    g_watch.destroyed = true;
     m_hWndLive = nullptr;
-    CDialog::OnDestroy();
   }
 
  private:
   const RoundPlan m_plan;
-  CGame m_game;
-  std::mutex m_lock;
-  UINT m_nTimerID = 0;
-  int m_nTicks = 0;
-  std::atomic<bool> m_bInTick{false};
-  std::atomic<bool> m_bDestroying{false};
-  bool m_bDestroyed = false;
+  std::atomic<HWND> m_hWndLive{nullptr};
+  int m_nKeys = 0;
 
   DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(StressDialog, CDialog)
+BEGIN_MESSAGE_MAP(StressDlg, CGameDlg)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-// The player: keys posted to the window while it is open, then (unless a tick does it)
-// the close.
-void Drive(StressDialog& dlg, const RoundPlan& plan, const std::atomic<bool>& roundOver) {
-  while (dlg.m_hWndLive == nullptr && !roundOver) std::this_thread::yield();
-  static constexpr WPARAM kKeys[] = {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_ESCAPE, VK_SPACE};
+// The game's clock, read by Update on the timer's thread during play.
+DWORD WatchedTickCount() {
+  if (std::this_thread::get_id() != g_watch.windowThread) {
+    StressDlg* dlg = g_watch.dialog;
+    if (dlg == nullptr || g_watch.destroyed) ++g_totals.violations;  // a tick after OnDestroy
+    // Update reads the clock twice a tick; count each tick once.
+    static thread_local bool second = false;
+    second = !second;
+    if (second && dlg != nullptr && ++g_watch.ticks == dlg->Plan().closeAtTick) {
+      dlg->PostClose();
+      const auto until = std::chrono::steady_clock::now() + 2s;
+      while (!g_watch.destroying && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
+      std::this_thread::sleep_for(1ms);  // OnDestroy is now waiting for this tick
+    }
+  }
+  return g_clock += 1;
+}
+
+// The player: Enter to start, then random keys while the window is open (none in rounds
+// that a tick closes, so that nothing else waits on the game's lock); then the close.
+void Drive(StressDlg& dlg, const std::atomic<bool>& roundOver) {
+  const RoundPlan& plan = dlg.Plan();
+  while (dlg.Live() == nullptr && !roundOver) std::this_thread::yield();
+  static constexpr WPARAM kKeys[] = {VK_RETURN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_ESCAPE, VK_TAB};
   std::mt19937 rng(plan.keySeed);
-  const auto start = std::chrono::steady_clock::now();
-  const auto closeAt = start + std::chrono::milliseconds(plan.closeAfterMs);
+  const auto closeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(plan.closeAfterMs);
   bool closed = false;
+  bool started = false;
   while (!roundOver) {
-    HWND hwnd = dlg.m_hWndLive;
+    HWND hwnd = dlg.Live();
     if (hwnd == nullptr) break;
     if (plan.closeAtTick == 0 && !closed && std::chrono::steady_clock::now() >= closeAt) {
       dlg.PostClose();
       closed = true;
     }
-    const WPARAM key = kKeys[rng() % std::size(kKeys)];
-    PostMessageA(hwnd, rng() % 2 ? WM_KEYDOWN : WM_KEYUP, key, 0);
+    if (!started) {
+      PostMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+      started = true;
+    } else if (plan.closeAtTick == 0) {
+      PostMessageA(hwnd, rng() % 2 ? WM_KEYDOWN : WM_KEYUP, kKeys[rng() % std::size(kKeys)], 0);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
   }
 }
@@ -194,13 +177,14 @@ RoundPlan PlanRound(std::mt19937& rng) {
     plan.closeAfterMs = static_cast<int>(rng() % 140);  // before the first tick up to the fifth
   }
   plan.systemClose = rng() % 2 == 0;
-  plan.tickExtraMs = static_cast<int>(rng() % 4);
   plan.keySeed = static_cast<unsigned>(rng());
   return plan;
 }
 
 TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  g_watch.windowThread = std::this_thread::get_id();
+  SetTickSource(WatchedTickCount);
   std::mt19937 rng(20240611);
   size_t heapAfterWarmUp = 0;
   int closesFromTicks = 0;
@@ -208,33 +192,42 @@ TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     const RoundPlan plan = PlanRound(rng);
-    closesFromTicks += plan.closeAtTick > 0 ? 1 : 0;
     {
-      StressDialog dlg(plan);
+      StressDlg dlg(plan);
+      g_watch.destroying = false;
+      g_watch.destroyed = false;
+      g_watch.ticks = 0;
+      g_watch.dialog = &dlg;
       std::atomic<bool> roundOver{false};
-      std::thread driver(Drive, std::ref(dlg), std::cref(plan), std::cref(roundOver));
+      std::thread driver(Drive, std::ref(dlg), std::cref(roundOver));
       const INT_PTR result = dlg.DoModal();
       roundOver = true;
       driver.join();
       ASSERT_EQ(result, IDCANCEL) << "a close ends the dialog as Cancel";
+      ASSERT_TRUE(g_watch.destroyed);
+      if (plan.closeAtTick > 0 && g_watch.ticks >= plan.closeAtTick) ++closesFromTicks;
+      g_totals.ticks += g_watch.ticks;
+      g_totals.keys += dlg.KeysTaken();
+      g_watch.dialog = nullptr;  // the dialog goes now; a tick from here on is a violation
     }
-    ASSERT_EQ(g_totals.liveDialogs, 0);
     if (round + 1 == kWarmUpRounds) heapAfterWarmUp = HeapLiveBytes();
   }
   std::this_thread::sleep_for(70ms);  // two periods more: a stray tick would count
+  SetTickSource(nullptr);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   EXPECT_EQ(g_totals.violations, 0);
   EXPECT_GT(g_totals.ticks, kRounds);
+  EXPECT_GT(closesFromTicks, kRounds / 5);
   EXPECT_GE(g_totals.closedInTick, closesFromTicks) << "each close from a tick meets that tick under way";
-  // Caches fill in the first rounds (fonts, icons, handle tables); after that a round
+  // Caches fill in the first rounds (glyphs, icons, handle tables); after that a round
   // must give back all it took.
   const size_t heapAtEnd = HeapLiveBytes();
   const size_t growth = heapAtEnd > heapAfterWarmUp ? heapAtEnd - heapAfterWarmUp : 0;
   EXPECT_LE(growth, 16u * 1024u) << "bytes kept by " << kRounds - kWarmUpRounds << " rounds";
-  printf("stress: %d rounds in %.1f s, %d ticks, %d keys to the game, %d closes during a tick, "
+  printf("stress: %d rounds in %.1f s, %d ticks of play, %d keys to the game, %d closes during a tick, "
          "heap growth after warm-up %zu bytes\n",
-         kRounds, seconds, g_totals.ticks.load(), g_totals.keys.load(), g_totals.closedInTick.load(), growth);
+         kRounds, seconds, g_totals.ticks, g_totals.keys, g_totals.closedInTick, growth);
 }
 
 }  // namespace
