@@ -165,11 +165,16 @@ int main(int argc, char** argv) {
   v = r2000 / s24_2000;
   Row("Render(2000) / SDL2Frame24(2000), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
   v = r50 / floor;
-  Row("Render(50) / MemcpyFloor", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
+  Row("Render(50) / MemcpyFloor, 32-bit window", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
   v = r500 / floor;
-  Row("Render(500) / MemcpyFloor", Fmt("%.2f", v), "(between)", "");
+  Row("Render(500) / MemcpyFloor, 32-bit window", Fmt("%.2f", v), "(between)", "");
   v = r2000 / floor;
-  Row("Render(2000) / MemcpyFloor", Fmt("%.2f", v), "<= 4", Verdict(v <= 4, v));
+  Row("Render(2000) / MemcpyFloor, 32-bit window", Fmt("%.2f", v), "<= 4", Verdict(v <= 4, v));
+  // The same frame into a 24-bit window: what the final copy costs without a conversion.
+  v = Us(m, "BM_Render24/50") / floor;
+  Row("Render24(50) / MemcpyFloor, 24-bit window", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
+  v = Us(m, "BM_Render24/2000") / floor;
+  Row("Render24(2000) / MemcpyFloor, 24-bit window", Fmt("%.2f", v), "<= 4", Verdict(v <= 4, v));
   v = t2000 / kTickBudgetUs * 100;
   Row("Tick(2000) share of the 30 ms tick", Fmt("%.3f %%", v), "< 1 %", Verdict(v < 1, v));
   Row("Tick(2000) / Tick(50)", Fmt("%.2f", t2000 / t50), "(growth)", "");

@@ -8,11 +8,11 @@
 
 namespace {
 
-void BM_Render(benchmark::State& state) {
+void RenderInto(benchmark::State& state, int window_bits) {
   CGame& game = SteadyField(static_cast<int>(state.range(0))).Game();
-  WindowTarget window;
+  WindowTarget window(window_bits);
   if (!window.Valid()) {
-    state.SkipWithError("no 32-bit DIB section for the window");
+    state.SkipWithError("no DIB section for the window");
     return;
   }
   game.Render(window.Dc());  // the glyph cache fills on the first frame
@@ -25,6 +25,13 @@ void BM_Render(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(AllocCount() - allocs), benchmark::Counter::kAvgIterations);
 }
+
+// Into a 32-bit window, as the game's window is: the final copy converts every pixel.
+void BM_Render(benchmark::State& state) { RenderInto(state, 32); }
 BENCHMARK(BM_Render)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Into a 24-bit window, the back buffer's own depth: the final copy is a plain one.
+void BM_Render24(benchmark::State& state) { RenderInto(state, 24); }
+BENCHMARK(BM_Render24)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

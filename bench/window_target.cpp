@@ -1,12 +1,12 @@
 #include "window_target.h"
 
-WindowTarget::WindowTarget() {
+WindowTarget::WindowTarget(int bits_per_pixel) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = kWidth;
   info.bmiHeader.biHeight = kHeight;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biBitCount = static_cast<WORD>(bits_per_pixel);
   info.bmiHeader.biCompression = BI_RGB;
   if (!dc_.CreateCompatibleDC(nullptr)) return;
   void* bits = nullptr;

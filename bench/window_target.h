@@ -1,5 +1,6 @@
-// The stand-in for the window's client area: a 400 x 300 DIB section of 32 bits in a
-// memory DC, as the window's GetDC gives one, wrapped as a CDC for CGame::Render.
+// The stand-in for the window's client area: a 400 x 300 DIB section in a memory DC,
+// wrapped as a CDC for CGame::Render. 32 bits is what the window's GetDC gives; 24 bits,
+// the back buffer's own depth, shows what the final copy costs without a conversion.
 #pragma once
 
 #include "afx/cdc.h"
@@ -10,14 +11,14 @@ class WindowTarget {
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
 
-  WindowTarget();
+  explicit WindowTarget(int bits = 32);
   ~WindowTarget();
   WindowTarget(const WindowTarget&) = delete;
   WindowTarget& operator=(const WindowTarget&) = delete;
 
   bool Valid() const { return bits_ != nullptr; }
   CDC* Dc() { return &dc_; }
-  // Bottom-up rows of kWidth * 4 bytes: blue, green, red, unused.
+  // Bottom-up rows of kWidth * 4 bytes (blue, green, red, unused), or kWidth * 3.
   const BYTE* Bits() const { return bits_; }
 
  private:
