@@ -195,7 +195,7 @@ void SoakPilot::Steer() {
     ++m_nKeyTicks;
     return;
   }
-  if (MoveToQuietSpot()) ++m_nMoves;
+  if (MoveToQuietSpot() && ++m_nMoves == 1) m_nFirstMove = m_nKeyTicks + 1;
 }
 
 // The field cut into cells; the one with the fewest bullets about it that is safe for the

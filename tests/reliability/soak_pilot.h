@@ -21,6 +21,7 @@ class SoakPilot {
 
   long KeyTicks() const { return m_nKeyTicks; }  // ticks survived by the keys alone
   long Moves() const { return m_nMoves; }        // ticks that needed the ship moved
+  long FirstMove() const { return m_nFirstMove; }  // the tick of the first, 0 if none
 
  private:
   struct Span {  // where a bullet can be after a move
@@ -58,4 +59,5 @@ class SoakPilot {
   std::vector<int> m_crowd, m_order;  // MoveToQuietSpot's cells
   long m_nKeyTicks = 0;
   long m_nMoves = 0;
+  long m_nFirstMove = 0;
 };

@@ -89,8 +89,8 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
 
   printf("soak: %ld ticks (%.1f min of play), peak bullets %d, peak homing %d\n", nTick,
          nTick * kTickMs / 60000.0, nPeakBullets, nPeakHoming);
-  printf("soak: steered by keys on %ld ticks, ship moved by the pilot on %ld (%.2f%%)\n",
-         pilot.KeyTicks(), pilot.Moves(), 100.0 * pilot.Moves() / static_cast<double>(nTick));
+  printf("soak: steered by keys on %ld ticks, ship moved by the pilot on %ld (%.2f%%), the first at tick %ld\n",
+         pilot.KeyTicks(), pilot.Moves(), 100.0 * pilot.Moves() / static_cast<double>(nTick), pilot.FirstMove());
   printf("soak: live heap growth %zu bytes (bound %zu), %zu allocations during play\n",
          nEndGrowth, nBound, HeapAllocations() - nStartAllocations);
 }
