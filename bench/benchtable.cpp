@@ -137,8 +137,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> order;
   auto m = Medians(bench, &order);
 
-  std::printf("Times (median of the repetitions, microseconds per call; the tick benchmarks\n"
-              "time only the ticks that ran whole, see cut share):\n\n");
+  std::printf(
+      "What is measured: BM_Render/N is CGame::Render of the game in play with N bullets into\n"
+      "a 32-bit stand-in for the window (the depth of the game's window), the final copy\n"
+      "included; BM_Render24 the same into a 24-bit one. BM_SDL2Frame/N is the same frame\n"
+      "composed with SDL2 surfaces of 32 bits (BM_SDL2Frame24: 24), the texts rendered once by\n"
+      "SDL_ttf. BM_MemcpyFloor is two copies of 360,000 bytes. BM_Update/N and BM_Tick/N\n"
+      "(Update, then Render) run in steady play, the play time held where the target is N; a\n"
+      "hit cuts a tick short, so only whole ticks are timed (cut share: the ticks cut).\n\n");
+  std::printf("Times (median of the repetitions, microseconds per call):\n\n");
   std::printf("| Benchmark | us | allocs/tick | cut share |\n|---|---:|---:|---:|\n");
   for (const std::string& name : order) {
     double allocs = Counter(m, name, "allocs_per_tick"), cut = Counter(m, name, "cut_share");
