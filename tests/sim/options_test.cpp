@@ -56,8 +56,9 @@ TEST(SimOptions, RejectsBadOptionsWithAMessage) {
       {{"--clock-start", "0x10"}, "--clock-start takes a whole number from 0 to 4294967295, not '0x10'"},
       {{"--dump", "all"}, "--dump takes 'summary' or 'full', not 'all'"},
       {{"--keys", ""}, "--keys needs a file name"},
-      {{"--frames", "out"}, "--frames is not available yet: frames come with the frame renderer"},
-      {{"--every", "10"}, "--every is not available yet: frames come with the frame renderer"},
+      {{"--frames", ""}, "--frames needs a folder"},
+      {{"--every", "10"}, "--every needs --frames"},
+      {{"--frames", "out", "--every", "0"}, "--every takes a whole number from 1 to 4294967295, not '0'"},
       {{"--autopilot=1"}, "unknown option '--autopilot=1' (see --help)"},
   };
   for (const Case& c : cases) {

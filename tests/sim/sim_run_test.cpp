@@ -126,7 +126,8 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
        "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '18446744073709551616'\n"},
       {{"--dump"}, "pellux-sim: --dump needs a value\n"},
       {{"--bogus"}, "pellux-sim: unknown option '--bogus' (see --help)\n"},
-      {{"--frames", "dir"}, "pellux-sim: --frames is not available yet: frames come with the frame renderer\n"},
+      {{"--frames", bad_keys}, "pellux-sim: " + bad_keys + ": not a folder\n"},
+      {{"--frames", bad_keys + "/sub"}, "pellux-sim: " + bad_keys + "/sub: cannot create: Not a directory\n"},
   };
   for (const Case& c : cases) {
     SimResult run = RunSim(c.args);
@@ -134,6 +135,24 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "") << "nothing runs";
   }
+}
+
+TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {
+  std::string dir = ::testing::TempDir() + "/frames_" + std::to_string(getpid());
+  SimResult run = RunSim({"--ticks", "5", "--every", "2", "--frames", dir});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (int t = 0; t < 5; ++t) {
+    std::string name = dir + "/frame-00000" + std::to_string(t) + ".png";
+    std::string png = Slurp(name);
+    if (t % 2 == 0) {
+      ASSERT_GT(png.size(), 100u) << name;
+      EXPECT_EQ(png.substr(1, 3), "PNG");
+    } else {
+      EXPECT_TRUE(png.empty()) << name << " should not exist";
+    }
+    EXPECT_TRUE(Slurp(name + ".partial").empty());
+  }
+  EXPECT_EQ(Lines(run.out).size(), 6u) << "the state dump goes on as without frames";
 }
 
 TEST(SimRun, HelpAndEmptyRuns) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autopilot.h"
+#include "frame_writer.h"
 #include "game/game.h"
 #include "key_file.h"
 #include "options.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   SetTickSource(&VirtualNow);
   CGame game;
   game.Setup(400, 300);
+  FrameWriter frames;
+  if (!options.frames_dir.empty() && !frames.Open(options.frames_dir, &error)) return Fail(error);
   dump.Write(-1, game, options.dump);
 
   Autopilot autopilot(options.tick_ms);
@@ -100,6 +103,11 @@ int main(int argc, char** argv) {
     game.Update();
     if (state_before == STATE_PLAYING && game.m_nState == STATE_GAMEOVER && first_hit < 0) first_hit = t;
     dump.Write(t, game, options.dump);
+    if (!options.frames_dir.empty() && t % options.every == 0 && !frames.Write(t, game, &error)) {
+      dump.Finish();
+      fprintf(stderr, "pellux-sim: %s\n", error.c_str());
+      return 1;
+    }
   }
   bool written = dump.Finish();
   SetTickSource(nullptr);

@@ -23,7 +23,7 @@ bool ParseCount(std::string_view text, uint32_t* value) {
 
 const char* UsageText() {
   return "usage: pellux-sim [--ticks N] [--keys FILE] [--clock-start MS] [--tick-ms MS]\n"
-         "                  [--dump summary|full] [--autopilot]\n"
+         "                  [--dump summary|full] [--frames DIR] [--every K] [--autopilot]\n"
          "\n"
          "Runs the game headless on a virtual clock and prints its state after every tick.\n"
          "\n"
@@ -32,6 +32,8 @@ const char* UsageText() {
          "  --clock-start MS   tick counter when the game is set up (default 0)\n"
          "  --tick-ms MS       milliseconds between ticks (default 30)\n"
          "  --dump MODE        summary: one line a tick; full: also every bullet and star\n"
+         "  --frames DIR       write the frame of every K-th tick as DIR/frame-NNNNNN.png\n"
+         "  --every K          with --frames: every K ticks, from tick 0 (default 1)\n"
          "  --autopilot        press Enter on the ready screen and steer away from bullets\n"
          "  --help             this text\n"
          "\n"
@@ -73,11 +75,18 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
       value = argv[++i];
     }
-    if (name == "--frames" || name == "--every") {
-      *error = std::string(name) + " is not available yet: frames come with the frame renderer";
-      return ParseOutcome::kError;
-    }
-    if (name == "--keys") {
+    if (name == "--frames") {
+      if (value.empty()) {
+        *error = "--frames needs a folder";
+        return ParseOutcome::kError;
+      }
+      parsed.frames_dir = value;
+    } else if (name == "--every") {
+      if (!ParseCount(value, &parsed.every) || parsed.every == 0) {
+        *error = "--every takes a whole number from 1 to 4294967295, not " + QuoteForMessage(value);
+        return ParseOutcome::kError;
+      }
+    } else if (name == "--keys") {
       if (value.empty()) {
         *error = "--keys needs a file name";
         return ParseOutcome::kError;
@@ -99,6 +108,10 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
         return ParseOutcome::kError;
       }
     }
+  }
+  if (parsed.every != 1 && parsed.frames_dir.empty()) {
+    *error = "--every needs --frames";
+    return ParseOutcome::kError;
   }
   *options = parsed;
   return ParseOutcome::kRun;

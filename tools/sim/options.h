@@ -13,6 +13,8 @@ struct SimOptions {
   uint32_t tick_ms = 30;
   DumpMode dump = DumpMode::kSummary;
   bool autopilot = false;
+  std::string frames_dir;  // empty: no frames written
+  uint32_t every = 1;      // with frames_dir: a frame every this many ticks
 };
 
 enum class ParseOutcome { kRun, kHelp, kError };

@@ -1,0 +1,76 @@
+#include "frame_writer.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+bool WritePng(const std::string& path, CDibSurface& surface, std::string* error) {
+  // The surface's rows are bottom-up BGR; a PNG wants top-down RGB.
+  std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    const BYTE* row = surface.GetScanLine(y);
+    unsigned char* out = &rgb[static_cast<size_t>(y) * kWidth * 3];
+    for (int x = 0; x < kWidth; ++x) {
+      out[3 * x] = row[3 * x + 2];
+      out[3 * x + 1] = row[3 * x + 1];
+      out[3 * x + 2] = row[3 * x];
+    }
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = kWidth;
+  png.height = kHeight;
+  png.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    *error = path + ": cannot write: " + png.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FrameWriter::Open(const std::string& dir, std::string* error) {
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    *error = dir + ": cannot create: " + strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    *error = dir + ": not a folder";
+    return false;
+  }
+  if (!m_target.Create(kWidth, kHeight, FORMAT_24BPP, RGB(0, 0, 0))) {
+    *error = "cannot make the off-screen frame";
+    return false;
+  }
+  m_dir = dir;
+  return true;
+}
+
+bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
+  game.Render(&m_target.m_dc);
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame-%06lld.png", tick);
+  std::string path = m_dir + name;
+  std::string partial = path + ".partial";
+  if (!WritePng(partial, m_target, error)) {
+    std::remove(partial.c_str());
+    return false;
+  }
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    *error = path + ": cannot write: " + strerror(errno);
+    std::remove(partial.c_str());
+    return false;
+  }
+  return true;
+}
