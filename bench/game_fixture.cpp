@@ -48,9 +48,8 @@ bool PlayingField::Update() {
 void PlayingField::Steer() {
   static constexpr UINT kKeys[4] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
   if (ticks_ % kSideTicks != 0) return;
-  int side = static_cast<int>(ticks_ / kSideTicks % 4);
-  game_.OnKeyUp(kKeys[(side + 3) % 4]);
-  game_.OnKeyDown(kKeys[side]);
+  for (UINT key : kKeys) game_.OnKeyUp(key);
+  game_.OnKeyDown(kKeys[ticks_ / kSideTicks % 4]);
 }
 
 PlayingField& SteadyField(int n) {
