@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/prctl.h>
+
 #include "win32/winmm.h"
 
 namespace {
@@ -18,6 +20,7 @@ using Clock = std::chrono::steady_clock;
 struct Timer {
   UINT id = 0;
   Clock::duration period{};
+  Clock::time_point start;  // the grid of deadlines is start + k * period
   bool periodic = false;
   LPTIMECALLBACK callback = nullptr;
   DWORD_PTR user = 0;
@@ -60,7 +63,8 @@ bool SleepUntil(Timer& timer, Clock::time_point deadline) {
 
 void Run(std::shared_ptr<Timer> timer) {
   current_timer = timer.get();
-  const Clock::time_point start = Clock::now();
+  prctl(PR_SET_TIMERSLACK, 1UL);  // wake at the deadline, not up to 50 us after it
+  const Clock::time_point start = timer->start;
   int64_t tick = 1;
   while (SleepUntil(*timer, start + tick * timer->period)) {
     timer->callback(timer->id, 0, timer->user, 0, 0);
@@ -83,6 +87,7 @@ MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK fptc, DW
 
   auto timer = std::make_shared<Timer>();
   timer->period = std::chrono::milliseconds(uDelay);
+  timer->start = Clock::now();  // from the call, not from when the thread first runs
   timer->periodic = (fuEvent & TIME_PERIODIC) != 0;
   timer->callback = fptc;
   timer->user = dwUser;
