@@ -11,6 +11,9 @@ namespace {
 
 COLORREF Unique(int x, int y) { return RGB(10 + x, 20 + y, 30 + x * y); }
 
+// Every pair below is clipped by the same rules, whichever copy loop runs: same-format
+// copies between two bitmaps take the lean path (for coordinates up to 2^28), the rest
+// and the extreme coordinates the general one.
 TEST(GdiBitBlt, ClipsToDestinationAndSource) {
   struct Case {
     const char* name;
@@ -27,25 +30,46 @@ TEST(GdiBitBlt, ClipsToDestinationAndSource) {
       {"source origin past its edge", 0, 0, 4, 4, 4, 0},
       {"destination origin past its edge", 8, 0, 4, 4, 0, 0},
       {"far outside", -100000, 5, 4, 4, 0, 0},
+      {"at the lean path's limit", -(1 << 28), 0, (1 << 28) + 3, 4, 0, 0},
+      {"past the lean path's limit", -(1 << 28) - 1, 1, (1 << 28) + 4, 4, 0, 0},
+      {"huge size from a negative origin", -2, -2, INT_MAX, INT_MAX, 0, 0},
       {"extreme values", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
+      {"origins at INT_MAX", INT_MAX, 0, INT_MAX, 4, INT_MAX, 0},
       {"zero size", 0, 0, 0, 4, 0, 0},
       {"negative size", 4, 4, -2, -2, 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Canvas source(4, 4, 24), target(8, 8, 24);
-    source.Paint(Unique);
-    target.Paint([](int, int) { return RGB(1, 2, 3); });
-    EXPECT_EQ(BitBlt(target.dc(), c.x, c.y, c.cx, c.cy, source.dc(), c.x1, c.y1, SRCCOPY), TRUE);
-    // Each destination pixel takes its source pixel where both exist, else stays.
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        long long u = static_cast<long long>(x) - c.x + c.x1, v = static_cast<long long>(y) - c.y + c.y1;
-        bool inRect = x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + c.cx &&
-                      y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + c.cy;
-        bool copied = inRect && u >= 0 && u < 4 && v >= 0 && v < 4;
-        COLORREF expected = copied ? Unique(static_cast<int>(u), static_cast<int>(v)) : RGB(1, 2, 3);
-        ASSERT_EQ(GetPixel(target.dc(), x, y), expected) << x << "," << y;
+  struct Formats {
+    int sourceBpp, targetBpp;
+    std::vector<uint32_t> masks;  // of both, where they have any
+  };
+  const Formats pairs[] = {
+      {24, 24, {}},                          // lean
+      {32, 32, {}},                          // lean
+      {16, 16, {0xF800, 0x07E0, 0x001F}},    // lean
+      {24, 32, {}},                          // widening
+      {32, 24, {}},                          // narrowing
+      {16, 24, {}},                          // through Rgb
+  };
+  for (const Formats& f : pairs) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << f.sourceBpp << " to " << f.targetBpp << " bits");
+      Canvas source(4, 4, f.sourceBpp, {}, f.sourceBpp == 16 ? f.masks : std::vector<uint32_t>{});
+      Canvas target(8, 8, f.targetBpp, {}, f.targetBpp == 16 ? f.masks : std::vector<uint32_t>{});
+      source.Paint(Unique);
+      target.Paint([](int, int) { return RGB(8, 16, 24); });
+      const COLORREF before = GetPixel(target.dc(), 0, 0);
+      EXPECT_EQ(BitBlt(target.dc(), c.x, c.y, c.cx, c.cy, source.dc(), c.x1, c.y1, SRCCOPY), TRUE);
+      // Each destination pixel takes its source pixel where both exist, else stays.
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          long long u = static_cast<long long>(x) - c.x + c.x1, v = static_cast<long long>(y) - c.y + c.y1;
+          bool inRect = x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + c.cx &&
+                        y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + c.cy;
+          bool copied = inRect && u >= 0 && u < 4 && v >= 0 && v < 4;
+          COLORREF expected =
+              copied ? GetPixel(source.dc(), static_cast<int>(u), static_cast<int>(v)) : before;
+          ASSERT_EQ(GetPixel(target.dc(), x, y), expected) << x << "," << y;
+        }
       }
     }
   }

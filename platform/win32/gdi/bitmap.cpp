@@ -1,7 +1,6 @@
 // DIB sections: making them, describing them, their colour tables.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "objects.h"
 #include "win32/gdi.h"
@@ -10,7 +9,7 @@ using namespace w32gdi;
 
 namespace {
 
-using Lock = std::lock_guard<std::mutex>;
+using Lock = TableLock;
 
 Bitmap* SelectedBitmap(HDC hdc) {
   Dc* dc = Table::Get().Find<Dc>(hdc, Kind::kDc);

@@ -1,11 +1,12 @@
 // BitBlt: the block copy between DCs, clipped to both bitmaps. Where the formats agree
 // a row is one memmove; otherwise pixels go through Rgb in small stack chunks, so a
-// copy never allocates.
+// copy never allocates. A frame is thousands of tiny copies (4 x 4 bullets) between two
+// bitmaps of one format, so that case has a lean path of its own.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "objects.h"
+#include "row_convert.h"
 #include "win32/gdi.h"
 
 using namespace w32gdi;
@@ -58,24 +59,12 @@ void CopyBytes(const PixelView& dst, const PixelView& src, const Rect64& r, bool
   });
 }
 
-// The window's front buffer is 32-bit: this runs once a frame over the whole field, so
-// it takes four pixels (three source words) a step.
 void Copy24To32(const PixelView& dst, const PixelView& src, const Rect64& r) {
   int w = static_cast<int>(r.w);
   ForEachRow(r, false, [&](int i) {
     const BYTE* s = src.Row(static_cast<int>(r.sy) + i) + 3 * r.sx;
     BYTE* d = dst.Row(static_cast<int>(r.dy) + i) + 4 * r.dx;
-    int x = 0;
-    for (; x + 4 <= w; x += 4, s += 12, d += 16) {
-      uint32_t in[3], out[4];
-      std::memcpy(in, s, sizeof in);  // B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3
-      out[0] = in[0] & 0x00FFFFFF;
-      out[1] = (in[0] >> 24) | ((in[1] & 0xFFFF) << 8);
-      out[2] = (in[1] >> 16) | ((in[2] & 0xFF) << 16);
-      out[3] = in[2] >> 8;
-      std::memcpy(d, out, sizeof out);
-    }
-    for (; x < w; ++x, s += 3, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+    Row24To32(s, d, w);
   });
 }
 
@@ -110,6 +99,51 @@ void Convert(const PixelView& dst, const PixelView& src, const Rect64& r, bool b
   });
 }
 
+// A short row in two overlapping word copies, without a call: a bullet's row is 12 bytes.
+inline void CopyRow(BYTE* d, const BYTE* s, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, s, 8);
+    std::memcpy(&tail, s + n - 8, 8);
+    std::memcpy(d, &head, 8);
+    std::memcpy(d + n - 8, &tail, 8);
+  } else {
+    std::memcpy(d, s, n);
+  }
+}
+
+// The lean path takes coordinates up to this size either way. With bitmaps of at most
+// 2^25 pixels a row at 16 bits or more, no sum below can then leave an int.
+constexpr int kLeanLimit = 1 << 28;
+inline bool Moderate(int v) { return v >= -kLeanLimit && v <= kLeanLimit; }
+
+// Same byte-sized format, two different bitmaps (so no overlap): clipped in int and
+// copied a row at a time. False, having done nothing, for any other case.
+bool LeanCopy(const PixelView& dst, const PixelView& src, int x, int y, int w, int h, int sx, int sy) {
+  const PixelFormat& f = *dst.format;
+  if (dst.bits == src.bits || f.bpp < 16 || !SameLayout(f, *src.format)) return false;
+  if (!(Moderate(x) && Moderate(y) && Moderate(w) && Moderate(h) && Moderate(sx) && Moderate(sy))) return false;
+  if (x < 0) sx -= x, w += x, x = 0;
+  if (y < 0) sy -= y, h += y, y = 0;
+  if (sx < 0) x -= sx, w += sx, sx = 0;
+  if (sy < 0) y -= sy, h += sy, sy = 0;
+  w = std::min({w, src.width - sx, dst.width - x});
+  h = std::min({h, src.height - sy, dst.height - y});
+  if (w <= 0 || h <= 0) return true;
+
+  const size_t pixel = static_cast<size_t>(f.bpp / 8), bytes = static_cast<size_t>(w) * pixel;
+  BYTE* d = dst.Row(y) + static_cast<size_t>(x) * pixel;
+  const BYTE* s = src.Row(sy) + static_cast<size_t>(sx) * pixel;
+  // Rows are stored bottom-up: the next row down is a stride lower in memory.
+  for (int i = 0;;) {
+    CopyRow(d, s, bytes);
+    if (++i == h) break;
+    d -= dst.stride;
+    s -= src.stride;
+  }
+  return true;
+}
+
 }  // namespace
 
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
@@ -117,7 +151,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
   PixelView dst, src;
   {
     Table& table = Table::Get();
-    std::lock_guard<std::mutex> lock(table.Lock());
+    TableLock lock(table.Lock());
     Dc* dstDc = table.Find<Dc>(hdc, Kind::kDc);
     Dc* srcDc = table.Find<Dc>(hdcSrc, Kind::kDc);
     if (dstDc == nullptr || srcDc == nullptr) return FALSE;
@@ -125,6 +159,8 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     dst = dstDc->bitmap->View();
     src = srcDc->bitmap->View();
   }
+  if (LeanCopy(dst, src, x, y, cx, cy, x1, y1)) return TRUE;
+
   Rect64 r = ClipToBoth(Rect64{x, y, x1, y1, cx, cy}, dst, src);
   if (r.w <= 0 || r.h <= 0) return TRUE;
 

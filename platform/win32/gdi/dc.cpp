@@ -1,6 +1,5 @@
 // Device contexts, selection and deletion of objects, DC attributes.
 #include <memory>
-#include <mutex>
 
 #include "objects.h"
 #include "win32/gdi.h"
@@ -9,7 +8,7 @@ using namespace w32gdi;
 
 namespace {
 
-using Lock = std::lock_guard<std::mutex>;
+using Lock = TableLock;
 
 void Select(Dc* dc, Bitmap* bitmap) {
   --dc->bitmap->selections;

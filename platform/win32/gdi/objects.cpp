@@ -1,5 +1,7 @@
 #include "objects.h"
 
+#include <thread>
+
 #include "win32/font/font_engine.h"
 #include "win32/gdi.h"
 
@@ -22,13 +24,10 @@ constexpr uint32_t kMaxGeneration =
 
 }  // namespace
 
+void SpinLock::Yield() noexcept { std::this_thread::yield(); }
+
 Font::~Font() {
   if (font != nullptr) w32font::DestroyFont(font);
-}
-
-Table& Table::Get() {
-  static Table table;
-  return table;
 }
 
 Table::Table() {
@@ -106,7 +105,7 @@ std::unique_ptr<Bitmap> NewBitmap(const PixelFormat& format, int width, int heig
 
 HGDIOBJ AddLocked(std::unique_ptr<Object> object) {
   Table& table = Table::Get();
-  std::lock_guard<std::mutex> lock(table.Lock());
+  TableLock lock(table.Lock());
   return table.Add(object);  // if the table is full, object is freed on return, unlocked
 }
 

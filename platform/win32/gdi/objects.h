@@ -3,12 +3,14 @@
 // A handle is a table index plus a generation counter, so a deleted handle or one of
 // the wrong kind finds nothing instead of freed memory. The table is guarded by one
 // short lock: a call looks its objects up under the lock, copies out what it needs
-// and does its pixel work outside it. An object cannot be deleted while it is selected
+// and does its pixel work outside it. The lock is taken for every drawing call (a
+// frame makes thousands), and held for a few loads and stores, so it is a spinlock. An object cannot be deleted while it is selected
 // into a DC, so what a DC points to stays alive; using one object from two threads at
 // once is the caller's to serialise, as on Windows.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -69,14 +71,50 @@ struct Dc : Object {
   int bkMode = 2;  // OPAQUE
 };
 
+// Held only for table lookups and small updates, never across pixel work or a wait. A
+// waiter spins reading (so the holder's cache line is not stolen back and forth), then
+// yields, so a holder that was preempted gets the CPU back.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+      for (int spins = 0; flag_.test(std::memory_order_relaxed); ++spins) {
+        if (spins < kSpinsBeforeYield) {
+          Relax();
+        } else {
+          Yield();
+        }
+      }
+    }
+  }
+  void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+ private:
+  static constexpr int kSpinsBeforeYield = 64;
+  static void Relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  static void Yield() noexcept;
+
+  std::atomic_flag flag_;
+};
+
+using TableLock = std::lock_guard<SpinLock>;
+
 // At most this many live objects, as Windows caps a process's GDI handles.
 constexpr uint32_t kMaxObjects = 1u << 16;
 
 class Table {
  public:
-  static Table& Get();
+  // Inline, as every drawing call starts here: after the first call, one load and a branch.
+  static Table& Get() {
+    static Table table;
+    return table;
+  }
 
-  std::mutex& Lock() { return mutex_; }
+  SpinLock& Lock() { return lock_; }
 
   // The following need the lock held.
   // Takes the object and returns its new handle; NULL, leaving it with the caller, when full.
@@ -104,7 +142,7 @@ class Table {
   static constexpr uint32_t kChunk = 256;
   Slot* SlotAt(uint32_t index) const { return &chunks_[index / kChunk][index % kChunk]; }
 
-  mutable std::mutex mutex_;
+  SpinLock lock_;
   // Slots live in fixed chunks, so growing the table never moves one.
   std::array<std::unique_ptr<Slot[]>, kMaxObjects / kChunk> chunks_;
   uint32_t used_ = 0;              // slots handed out so far

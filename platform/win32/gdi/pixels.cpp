@@ -1,7 +1,6 @@
 // Single pixels, solid brushes and rectangle fills.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "objects.h"
 #include "win32/gdi.h"
@@ -13,7 +12,7 @@ namespace {
 // The drawable bitmap selected into hdc, as a view; false for none.
 bool TargetOf(HDC hdc, PixelView* view) {
   Table& table = Table::Get();
-  std::lock_guard<std::mutex> lock(table.Lock());
+  TableLock lock(table.Lock());
   Dc* dc = table.Find<Dc>(hdc, Kind::kDc);
   if (dc == nullptr || !dc->bitmap->format.Drawable()) return false;
   *view = dc->bitmap->View();
@@ -70,7 +69,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   COLORREF color;
   {
     Table& table = Table::Get();
-    std::lock_guard<std::mutex> lock(table.Lock());
+    TableLock lock(table.Lock());
     Dc* dc = table.Find<Dc>(hDC, Kind::kDc);
     auto* brush = table.Find<Brush>(hbr, Kind::kBrush);
     if (dc == nullptr || brush == nullptr) return 0;

@@ -1,6 +1,5 @@
 // Fonts and text, handed to the font engine, which draws straight into the DC's bitmap.
 #include <memory>
-#include <mutex>
 
 #include "objects.h"
 #include "win32/font/font_engine.h"
@@ -33,7 +32,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   bool opaque;
   {
     Table& table = Table::Get();
-    std::lock_guard<std::mutex> lock(table.Lock());
+    TableLock lock(table.Lock());
     Dc* dc = table.Find<Dc>(hdc, Kind::kDc);
     if (dc == nullptr) return 0;
     const PixelFormat& f = dc->bitmap->format;
