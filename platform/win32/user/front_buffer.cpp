@@ -5,11 +5,15 @@
 
 #include "video.h"
 #include "win32/gdi.h"
+#include "win32/gdi/row_convert.h"
 
 namespace {
 
-// What the system erases a dialog's client area to before anything is drawn.
-constexpr DWORD kDialogFace = 0x00F0F0F0;
+// What the system erases a dialog's client area to before anything is drawn: a grey
+// whose three bytes are equal, so a whole 24-bit block fills with one byte.
+constexpr BYTE kDialogFace = 0xF0;
+
+constexpr int kBytesPerPixel = 3;
 
 }  // namespace
 
@@ -24,7 +28,7 @@ bool FrontBuffer::MakeDib(int width, int height, Dib* out) {
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = height;  // bottom-up, as every DIB here
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;  // B, G, R, X: the window surface's usual XRGB8888
+  info.bmiHeader.biBitCount = 24;  // B, G, R: the depth the game draws at
   info.bmiHeader.biCompression = BI_RGB;
   Dib dib;
   dib.dc = CreateCompatibleDC(nullptr);
@@ -39,7 +43,7 @@ bool FrontBuffer::MakeDib(int width, int height, Dib* out) {
   dib.bits = static_cast<BYTE*>(bits);
   dib.width = width;
   dib.height = height;
-  dib.stride = width * 4;
+  dib.stride = (width * kBytesPerPixel + 3) & ~3;  // rows padded to 4 bytes
   *out = dib;
   return true;
 }
@@ -56,7 +60,7 @@ void FrontBuffer::FreeDib(Dib* dib) {
 // The overlapping top-left part; rows are bottom-up, so they are matched from the top.
 void FrontBuffer::CopyPixels(const Dib& from, Dib* to) {
   const int rows = std::min(from.height, to->height);
-  const int bytes = std::min(from.width, to->width) * 4;
+  const int bytes = std::min(from.width, to->width) * kBytesPerPixel;
   for (int y = 0; y < rows; ++y) {
     std::memcpy(to->bits + (to->height - 1 - y) * to->stride, from.bits + (from.height - 1 - y) * from.stride, bytes);
   }
@@ -65,7 +69,7 @@ void FrontBuffer::CopyPixels(const Dib& from, Dib* to) {
 bool FrontBuffer::Create(int width, int height) {
   Dib dib;
   if (!MakeDib(width, height, &dib)) return false;
-  std::fill_n(reinterpret_cast<DWORD*>(dib.bits), static_cast<size_t>(width) * height, kDialogFace);
+  std::memset(dib.bits, kDialogFace, static_cast<size_t>(dib.stride) * height);
   std::lock_guard lock(mutex_);
   FreeDib(&front_);
   front_ = dib;
@@ -79,7 +83,7 @@ bool FrontBuffer::Resize(int width, int height) {
   // The new pixels are made outside the lock; only the swap holds it.
   Dib fresh;
   if (!MakeDib(width, height, &fresh)) return false;
-  std::fill_n(reinterpret_cast<DWORD*>(fresh.bits), static_cast<size_t>(width) * height, kDialogFace);
+  std::memset(fresh.bits, kDialogFace, static_cast<size_t>(fresh.stride) * height);
   std::lock_guard lock(mutex_);
   if (dead_) {
     FreeDib(&fresh);
@@ -142,9 +146,10 @@ void FrontBuffer::CopyTo(SDL_Surface* surface) {
         const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
         auto* dst = static_cast<BYTE*>(surface->pixels) + y * surface->pitch;
         if (format == SDL_PIXELFORMAT_RGB888) {
-          std::memcpy(dst, src, cols * 4);
+          w32gdi::Row24To32(src, dst, cols);
         } else {
-          SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_RGB888, src, front_.stride, format, dst, surface->pitch);
+          // SDL's BGR24 is bytes B, G, R in memory, as a DIB row.
+          SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, surface->pitch);
         }
       }
     }

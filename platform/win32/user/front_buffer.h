@@ -1,5 +1,7 @@
-// The window's front buffer: a 32-bit DIB section in a memory DC that GetDC hands out,
-// and from which the window's thread copies rows to the SDL window surface. One short
+// The window's front buffer: a 24-bit DIB section in a memory DC that GetDC hands out,
+// and from which the window's thread copies rows to the SDL window surface. 24 bits is
+// the game's own depth, so its last copy of a frame is a plain one on the drawing thread;
+// the widening to the surface's 32 bits is done here, by the window's thread. One short
 // lock of its own guards it; the window's thread never waits for anything while holding
 // it, so a drawing thread that holds it from GetDC to ReleaseDC cannot deadlock with it.
 #pragma once
