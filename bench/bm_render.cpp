@@ -26,12 +26,13 @@ void RenderInto(benchmark::State& state, int window_bits) {
       benchmark::Counter(static_cast<double>(AllocCount() - allocs), benchmark::Counter::kAvgIterations);
 }
 
-// Into a 32-bit window, as the game's window is: the final copy converts every pixel.
-void BM_Render(benchmark::State& state) { RenderInto(state, 32); }
+// Into the window as the game has it, 24 bits like the back buffer: the final copy is a
+// plain one, and the widening to the screen's 32 bits happens at the present.
+void BM_Render(benchmark::State& state) { RenderInto(state, WindowTarget::kWindowBits); }
 BENCHMARK(BM_Render)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// Into a 24-bit window, the back buffer's own depth: the final copy is a plain one.
-void BM_Render24(benchmark::State& state) { RenderInto(state, 24); }
-BENCHMARK(BM_Render24)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// Into a 32-bit window: the final copy widens every pixel.
+void BM_Render32(benchmark::State& state) { RenderInto(state, 32); }
+BENCHMARK(BM_Render32)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

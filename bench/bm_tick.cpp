@@ -57,7 +57,7 @@ BENCHMARK(BM_Update)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchm
 void BM_Tick(benchmark::State& state) {
   WindowTarget window;
   if (!window.Valid()) {
-    state.SkipWithError("no 32-bit DIB section for the window");
+    state.SkipWithError("no DIB section for the window");
     return;
   }
   TimeWholeTicks(state, [&](PlayingField& field) {

@@ -18,7 +18,7 @@ bool SaveWindow(const WindowTarget& window, const std::string& path) {
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, WindowTarget::kWidth, WindowTarget::kHeight,
                                                     32, SDL_PIXELFORMAT_XRGB8888);
   if (!out) return false;
-  const int stride = WindowTarget::kWidth * 4;
+  const int stride = WindowTarget::kWidth * 4;  // a 32-bit target, as the BMP is
   for (int y = 0; y < WindowTarget::kHeight; ++y)  // the DIB's rows are bottom-up
     SDL_memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                window.Bits() + (WindowTarget::kHeight - 1 - y) * stride, stride);
@@ -28,7 +28,7 @@ bool SaveWindow(const WindowTarget& window, const std::string& path) {
 }
 
 bool Dump(int n, const std::string& dir) {
-  WindowTarget window;
+  WindowTarget window(32);
   if (!window.Valid()) return false;
   SteadyField(n).Game().Render(window.Dc());
   const std::string suffix = std::to_string(n) + ".bmp";
