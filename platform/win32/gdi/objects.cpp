@@ -9,18 +9,9 @@ namespace w32gdi {
 
 namespace {
 
-// Handle value: generation above bit 16, slot index below. Generations start at 1, so
-// no handle is NULL or looks like a small integer.
-constexpr int kIndexBits = 16;
-static_assert(kMaxObjects <= (1u << kIndexBits));
-
 HGDIOBJ MakeHandle(uint32_t index, uint32_t generation) {
   return reinterpret_cast<HGDIOBJ>((static_cast<uintptr_t>(generation) << kIndexBits) | index);
 }
-
-// The largest generation that survives the trip through a handle.
-constexpr uint32_t kMaxGeneration =
-    sizeof(uintptr_t) >= 8 ? UINT32_MAX : (UINT32_MAX >> kIndexBits);
 
 }  // namespace
 
@@ -64,15 +55,6 @@ HGDIOBJ Table::Add(std::unique_ptr<Object>& object) {
   slot->object = object.release();
   slot->object->handle = MakeHandle(index, slot->generation);
   return slot->object->handle;
-}
-
-Object* Table::Find(const void* handle) const {
-  uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-  uint32_t index = static_cast<uint32_t>(value & ((1u << kIndexBits) - 1));
-  uintptr_t generation = value >> kIndexBits;
-  if (index >= used_ || generation == 0 || generation > kMaxGeneration) return nullptr;
-  const Slot* slot = SlotAt(index);
-  return slot->object != nullptr && slot->generation == generation ? slot->object : nullptr;
 }
 
 std::unique_ptr<Object> Table::Remove(const void* handle) {

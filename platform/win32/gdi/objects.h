@@ -106,6 +106,14 @@ using TableLock = std::lock_guard<SpinLock>;
 // At most this many live objects, as Windows caps a process's GDI handles.
 constexpr uint32_t kMaxObjects = 1u << 16;
 
+// Handle value: generation above bit 16, slot index below. Generations start at 1, so
+// no handle is NULL or looks like a small integer.
+constexpr int kIndexBits = 16;
+static_assert(kMaxObjects <= (1u << kIndexBits));
+
+// The largest generation that survives the trip through a handle.
+constexpr uint32_t kMaxGeneration = sizeof(uintptr_t) >= 8 ? UINT32_MAX : (UINT32_MAX >> kIndexBits);
+
 class Table {
  public:
   // Inline, as every drawing call starts here: after the first call, one load and a branch.
@@ -119,7 +127,15 @@ class Table {
   // The following need the lock held.
   // Takes the object and returns its new handle; NULL, leaving it with the caller, when full.
   HGDIOBJ Add(std::unique_ptr<Object>& object);
-  Object* Find(const void* handle) const;
+  // Inline: a frame looks up thousands of handles.
+  Object* Find(const void* handle) const {
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    uint32_t index = static_cast<uint32_t>(value & ((1u << kIndexBits) - 1));
+    uintptr_t generation = value >> kIndexBits;
+    if (index >= used_ || generation == 0 || generation > kMaxGeneration) return nullptr;
+    const Slot* slot = SlotAt(index);
+    return slot->object != nullptr && slot->generation == generation ? slot->object : nullptr;
+  }
   template <class T>
   T* Find(const void* handle, Kind kind) const {
     Object* object = Find(handle);
