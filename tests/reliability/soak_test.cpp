@@ -19,8 +19,8 @@ constexpr long kTicks = 120000;  // one hour at 30 ms
 constexpr DWORD kTickMs = 30;
 constexpr int kBaseCount = 50;
 
-// Virtual time. It starts ten minutes before the 32-bit counter wraps, so the wrap falls
-// in the middle of the hour.
+// Virtual time. It starts ten minutes before the 32-bit counter wraps, so the counter
+// wraps ten minutes into the hour.
 DWORD g_now = 0;
 DWORD VirtualNow() { return g_now; }
 
