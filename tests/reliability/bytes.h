@@ -6,27 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "../gdi/dib_builder.h"
 #include "win32/types.h"
 
 namespace rel {
 
-using Bytes = std::vector<BYTE>;
+// The byte builders of the GDI tests, and the few more these tables need.
+using testdib::Bytes;
+using testdib::Poke32;
+using testdib::Put16;
+using testdib::Put32;
 
-inline void Put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<BYTE>(v));
-  b.push_back(static_cast<BYTE>(v >> 8));
-}
-inline void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
 inline void Poke16(Bytes& b, size_t at, uint32_t v) {
   b[at] = static_cast<BYTE>(v);
   b[at + 1] = static_cast<BYTE>(v >> 8);
-}
-inline void Poke32(Bytes& b, size_t at, uint32_t v) {
-  Poke16(b, at, v & 0xFFFF);
-  Poke16(b, at + 2, v >> 16);
 }
 inline uint32_t Peek32(const Bytes& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
