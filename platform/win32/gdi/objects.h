@@ -118,8 +118,10 @@ class Table {
  public:
   // Inline, as every drawing call starts here: after the first call, one load and a branch.
   static Table& Get() {
-    static Table table;
-    return table;
+    // Never destroyed: a GDI call from another object's static destructor, late in the
+    // program's exit, must still find the table (and the objects it owns) alive.
+    static Table* table = new Table;
+    return *table;
   }
 
   SpinLock& Lock() { return lock_; }
