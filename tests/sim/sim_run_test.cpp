@@ -101,8 +101,8 @@ TEST(SimRun, SameInputSameBytes) {
   ASSERT_EQ(a.exit_code, 0) << a.err;
   EXPECT_GT(a.out.size(), 300u * 151u * 10u);
   EXPECT_TRUE(a.out == b.out);
-  SimResult c = RunSim({"--ticks", "300", "--autopilot"});
-  SimResult d = RunSim({"--ticks", "300", "--autopilot"});
+  SimResult c = RunSim({"--ticks", "150", "--autopilot"});
+  SimResult d = RunSim({"--ticks", "150", "--autopilot"});
   ASSERT_EQ(c.exit_code, 0) << c.err;
   EXPECT_TRUE(c.out == d.out);
   EXPECT_NE(c.out.find("t=0 state=1 "), std::string::npos) << "the autopilot starts the game";

@@ -1,5 +1,6 @@
 #include "autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "crt/rand.h"
@@ -36,10 +37,7 @@ int CellY(double y) {
   return c < 0 ? 0 : c >= kCellsY ? kCellsY - 1 : c;
 }
 
-constexpr double kNearRadius = 40.0;  // homing bullets replayed exactly for each plan
-constexpr size_t kMaxNear = 64;
-constexpr double kSoftRadius = 14.0;  // clearance the plan tries to keep
-constexpr double kRoomRadius = 48.0;  // crowding around where a plan ends
+constexpr double kNearRadius = 40.0;  // homing bullets replayed exactly along each plan
 
 // The rules of dealing, as CGame::SpawnBullets has them.
 AutopilotBody Deal(Lcg& rng, int width, int height, double ship_x, double ship_y, bool homing, int track) {
@@ -73,17 +71,21 @@ void Steer(double ship_x, double ship_y, double x, double y, double* vx, double*
 
 bool Outside(double x, double y, int width, int height) { return x < 0 || y < 0 || x > width || y > height; }
 
+bool Better(int safe, double cost, int best_safe, double best_cost) {
+  return safe > best_safe || (safe == best_safe && cost < best_cost);
+}
+
 }  // namespace
 
-Autopilot::Autopilot(uint32_t tick_ms) : m_tickMs(tick_ms) {
-  // Plans: one key set held for n ticks, then another until the end of the horizon.
+Autopilot::Autopilot(uint32_t tick_ms, const Tuning& tuning) : m_tickMs(tick_ms), m_tuning(tuning) {
+  // Plans: one key set held for n ticks, then another to the end of the horizon.
   for (int first = 0; first < kCombos; ++first) {
-    for (int n : {1, 2, 4, 8, kHorizon}) {
+    for (int n : {1, 2, 4, 8, kPlanTicks}) {
       for (int second = 0; second < kCombos; ++second) {
-        if (n == kHorizon && second > 0) break;
-        if (second == first && n != kHorizon) continue;
-        Plan plan;
-        for (int k = 0; k < kHorizon; ++k) plan.keys[k] = ComboKeys(k < n ? first : second);
+        if (n == kPlanTicks && second > 0) break;
+        if (second == first && n != kPlanTicks) continue;
+        Plan plan{};
+        for (int k = 0; k < kPlanTicks; ++k) plan.keys[k] = ComboKeys(k < n ? first : second);
         m_plans.push_back(plan);
       }
     }
@@ -110,28 +112,25 @@ void Autopilot::Decide(const CGame& game, DWORD now, std::vector<KeyAction>* act
   }
 }
 
-void Autopilot::ShipPath(const CGame& game, const ShipState& ship, const Plan& plan, ShipState* path) {
+void Autopilot::ShipPath(const CGame& game, const Plan& plan, int from, int to, ShipState* path) {
   CGame& model = m_shipModel;
   model.m_nPlayWidth = game.m_nPlayWidth;
   model.m_nPlayHeight = game.m_nPlayHeight;
-  model.m_dShipX = ship.x;
-  model.m_dShipY = ship.y;
-  model.m_dShipVX = ship.vx;
-  model.m_dShipVY = ship.vy;
-  path[0] = ship;
-  for (int k = 1; k <= kHorizon; ++k) {
+  model.m_dShipX = path[from - 1].x;
+  model.m_dShipY = path[from - 1].y;
+  model.m_dShipVX = path[from - 1].vx;
+  model.m_dShipVY = path[from - 1].vy;
+  for (int k = from; k <= to; ++k) {
     model.m_nKeys = plan.keys[k - 1];
     model.MoveShip();
     path[k] = {model.m_dShipX, model.m_dShipY, model.m_dShipVX, model.m_dShipVY};
   }
 }
 
-void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start) {
-  // The previous plan, one tick on, is the path the bullets are predicted along.
-  Plan baseline;
-  for (int k = 0; k < kHorizon; ++k) baseline.keys[k] = m_previous.keys[k + 1 < kHorizon ? k + 1 : kHorizon - 1];
-  ShipState path[kHorizon + 1];
-  ShipPath(game, start, baseline, path);
+void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start, const Plan& baseline) {
+  ShipState path[kLookahead + 1];
+  path[0] = start;
+  ShipPath(game, baseline, 1, kLookahead, path);
 
   const int width = game.m_nWidth, height = game.m_nHeight;
   Lcg rng{crt_rand_state()};
@@ -151,13 +150,12 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
   int target = game.m_nTargetCount;
   std::vector<Body> kept;
   kept.reserve(bodies.size() + 64);
-  size_t near_index = 0;
-  for (int k = 1; k <= kHorizon; ++k) {
+  for (int k = 1; k <= kLookahead; ++k) {
     const double ship_x = path[k].x, ship_y = path[k].y;
     std::vector<Sample>& samples = m_samples[k];
     samples.clear();
     kept.clear();
-    near_index = 0;
+    size_t near_index = 0;
     for (Body& b : bodies) {
       if (b.homing) Steer(ship_x, ship_y, b.x, b.y, &b.vx, &b.vy);
       b.x = b.x + b.vx;
@@ -167,8 +165,8 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
       double dvy = rng.Drift();
       b.vx = dvx + b.vx;
       b.vy = dvy + b.vy;
-      if (m_isNear[static_cast<size_t>(b.track)]) {
-        // Near homing bullets keep their order in the list, so their index follows.
+      if (k <= kPlanTicks && m_isNear[static_cast<size_t>(b.track)]) {
+        // The near ones keep their order in the list, so their index only moves on.
         while (m_near[near_index].start.track != b.track) ++near_index;
         NearHoming& near = m_near[near_index];
         near.drift[k][0] = dvx;
@@ -178,7 +176,7 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
       if (!Outside(b.x, b.y, width, height)) kept.push_back(b);
     }
     bodies.swap(kept);
-    // The top-up and the growth, dealt at this path's ship.
+    // The top-up and the growth, aimed at this path's ship.
     while (static_cast<int>(bodies.size()) < target) {
       bodies.push_back(Deal(rng, width, height, ship_x, ship_y, false, next_track++));
       m_isNear.push_back(false);
@@ -198,7 +196,8 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
 
 void Autopilot::BuildGrids() {
   constexpr int kCells = kCellsX * kCellsY;
-  for (int k = 1; k <= kHorizon; ++k) {
+  std::vector<int> fill;
+  for (int k = 1; k <= kLookahead; ++k) {
     std::vector<int>& start = m_cellStart[k];
     std::vector<int>& items = m_cellItems[k];
     const std::vector<Sample>& samples = m_samples[k];
@@ -206,7 +205,7 @@ void Autopilot::BuildGrids() {
     for (const Sample& s : samples) ++start[CellY(s.y) * kCellsX + CellX(s.x) + 1];
     for (int c = 0; c < kCells; ++c) start[c + 1] += start[c];
     items.resize(samples.size());
-    std::vector<int> fill(start.begin(), start.end() - 1);
+    fill.assign(start.begin(), start.end() - 1);
     for (size_t i = 0; i < samples.size(); ++i) {
       const Sample& s = samples[i];
       items[static_cast<size_t>(fill[CellY(s.y) * kCellsX + CellX(s.x)]++)] = static_cast<int>(i);
@@ -214,49 +213,38 @@ void Autopilot::BuildGrids() {
   }
 }
 
-void Autopilot::Score(const CGame& game, const ShipState* path, int* survived, double* cost) {
-  const int width = game.m_nWidth, height = game.m_nHeight;
-  *survived = kHorizon + 1;
-  *cost = 0.0;
-  // The near homing bullets, replayed along this path.
-  double near_pos[kMaxNear][kHorizon + 1][2];
-  size_t near_count = m_near.size();
-  for (size_t i = 0; i < near_count; ++i) {
-    Body b = m_near[i].start;
-    for (int k = 1; k <= kHorizon; ++k) {
-      if (k > m_near[i].last_tick) {
-        near_pos[i][k][0] = -1000;  // gone in the baseline
-        near_pos[i][k][1] = -1000;
-        continue;
-      }
-      Steer(path[k].x, path[k].y, b.x, b.y, &b.vx, &b.vy);
-      b.x = b.x + b.vx;
-      b.y = b.y + b.vy;
-      near_pos[i][k][0] = b.x;
-      near_pos[i][k][1] = b.y;
-      b.vx = m_near[i].drift[k][0] + b.vx;
-      b.vy = m_near[i].drift[k][1] + b.vy;
-    }
+void Autopilot::SetGuides(const CGame& game, DWORD now) {
+  double played = static_cast<double>(now - game.m_dwStartTick) / (m_tickMs ? m_tickMs : 1);
+  for (int half = 0; half < 2; ++half) {
+    double phase = 2 * M_PI * (played + (half + 1) * kPlanTicks) / m_tuning.guide_period;
+    m_guide[half][0] = game.m_nWidth / 2.0 + m_tuning.guide_rx * cos(phase);
+    m_guide[half][1] = game.m_nHeight / 2.0 + m_tuning.guide_ry * sin(phase);
   }
+}
 
-  for (int k = 1; k <= kHorizon; ++k) {
+int Autopilot::ScoreTicks(const CGame& game, const ShipState* path, int from, int to, double* cost) {
+  const Tuning& tn = m_tuning;
+  const int width = game.m_nWidth, height = game.m_nHeight;
+  const double soft = tn.soft_radius;
+  for (int k = from; k <= to; ++k) {
     // The hit box is 8 x 8 around (x, y + 2).
     const double cx = path[k].x, cy = path[k].y + 2.0;
-    const double weight = 1.0 / (1.0 + 0.2 * k);
-    const double margin_ordinary = 0.25 + 0.01 * k;
-    const double margin_homing = 0.5 + 0.03 * k * k;
+    const double weight = 1.0 / (1.0 + tn.decay * k);
+    const double margin_ordinary = tn.margin_ordinary + tn.margin_ordinary_growth * k;
+    const double margin_homing = std::min(tn.margin_homing + tn.margin_homing_growth * k * k, tn.margin_homing_cap);
+    const bool replay_near = k <= kPlanTicks;
     bool hit = false;
     auto consider = [&](double x, double y, double margin) {
       double dx = std::fabs(x - cx), dy = std::fabs(y - cy);
       if (dx < 4.0 + margin && dy < 4.0 + margin) hit = true;
       double d = std::max(dx - 4.0, 0.0) + std::max(dy - 4.0, 0.0);
-      if (d < kSoftRadius) {
-        double f = 1.0 - d / kSoftRadius;
-        *cost += weight * f * f;
+      if (d < soft) {
+        double f = 1.0 - d / soft;
+        *cost += tn.soft_weight * weight * f * f;
       }
     };
-    int x0 = CellX(cx - 4 - kSoftRadius), x1 = CellX(cx + 4 + kSoftRadius);
-    int y0 = CellY(cy - 4 - kSoftRadius), y1 = CellY(cy + 4 + kSoftRadius);
+    int x0 = CellX(cx - 4 - soft), x1 = CellX(cx + 4 + soft);
+    int y0 = CellY(cy - 4 - soft), y1 = CellY(cy + 4 + soft);
     const std::vector<int>& start = m_cellStart[k];
     const std::vector<int>& items = m_cellItems[k];
     const std::vector<Sample>& samples = m_samples[k];
@@ -265,25 +253,34 @@ void Autopilot::Score(const CGame& game, const ShipState* path, int* survived, d
         int c = gy * kCellsX + gx;
         for (int j = start[c]; j < start[c + 1]; ++j) {
           const Sample& s = samples[static_cast<size_t>(items[static_cast<size_t>(j)])];
-          if (s.track < static_cast<int>(m_isNear.size()) && m_isNear[static_cast<size_t>(s.track)]) continue;
+          if (replay_near && m_isNear[static_cast<size_t>(s.track)]) continue;
           consider(s.x, s.y, s.homing ? margin_homing : margin_ordinary);
         }
       }
     }
-    for (size_t i = 0; i < near_count; ++i) consider(near_pos[i][k][0], near_pos[i][k][1], 0.25);
-    if (hit) {
-      *survived = k - 1;
-      return;
+    if (replay_near) {
+      for (size_t i = 0; i < m_near.size(); ++i) consider(m_nearPos[i][k][0], m_nearPos[i][k][1], 0.25);
+    }
+    if (hit) return k - 1;
+    if (tn.wall_path_weight > 0) {
+      double wall = std::min(std::min(cx, width - cx), std::min(cy, height - cy));
+      double f = wall < tn.wall_distance ? (tn.wall_distance - wall) / tn.wall_distance : 0.0;
+      *cost += tn.wall_path_weight * weight * f * f;
     }
   }
+  return to;
+}
 
-  // Room to move where the plan ends: few bullets around, walls not too close.
-  const double ex = path[kHorizon].x, ey = path[kHorizon].y + 2.0;
-  int x0 = CellX(ex - kRoomRadius), x1 = CellX(ex + kRoomRadius);
-  int y0 = CellY(ey - kRoomRadius), y1 = CellY(ey + kRoomRadius);
-  const std::vector<int>& start = m_cellStart[kHorizon];
-  const std::vector<int>& items = m_cellItems[kHorizon];
-  const std::vector<Sample>& samples = m_samples[kHorizon];
+double Autopilot::PlaceCost(const CGame& game, const ShipState& at, int k, double guide_x, double guide_y) {
+  const Tuning& tn = m_tuning;
+  const int width = game.m_nWidth, height = game.m_nHeight;
+  const double ex = at.x, ey = at.y + 2.0;
+  const double room = tn.room_radius;
+  int x0 = CellX(ex - room), x1 = CellX(ex + room);
+  int y0 = CellY(ey - room), y1 = CellY(ey + room);
+  const std::vector<int>& start = m_cellStart[k];
+  const std::vector<int>& items = m_cellItems[k];
+  const std::vector<Sample>& samples = m_samples[k];
   double crowd = 0.0;
   for (int gy = y0; gy <= y1; ++gy) {
     for (int gx = x0; gx <= x1; ++gx) {
@@ -291,42 +288,158 @@ void Autopilot::Score(const CGame& game, const ShipState* path, int* survived, d
       for (int j = start[c]; j < start[c + 1]; ++j) {
         const Sample& s = samples[static_cast<size_t>(items[static_cast<size_t>(j)])];
         double d = std::hypot(s.x - ex, s.y - ey);
-        if (d < kRoomRadius) {
-          double f = 1.0 - d / kRoomRadius;
+        if (d < room) {
+          double f = 1.0 - d / room;
           crowd += f * f;
         }
       }
     }
   }
   double wall = std::min(std::min(ex, width - ex), std::min(ey, height - ey));
-  double wall_cost = wall < 40.0 ? (40.0 - wall) / 40.0 : 0.0;
-  *cost += 0.05 * crowd + 1.0 * wall_cost * wall_cost;
+  double f = wall < tn.wall_distance ? (tn.wall_distance - wall) / tn.wall_distance : 0.0;
+  double g = std::hypot(ex - guide_x, ey - guide_y) / 100.0;
+  return tn.crowd_weight * crowd + tn.wall_weight * f * f + tn.guide_weight * g * g;
+}
+
+void Autopilot::ReplayNear(const ShipState* path, int from, int to, Body* near) {
+  for (size_t i = 0; i < m_near.size(); ++i) {
+    Body& b = near[i];
+    for (int k = from; k <= to; ++k) {
+      if (k > m_near[i].last_tick) {  // gone from the field in the baseline
+        m_nearPos[i][k][0] = m_nearPos[i][k][1] = -1000;
+        continue;
+      }
+      Steer(path[k].x, path[k].y, b.x, b.y, &b.vx, &b.vy);
+      b.x = b.x + b.vx;
+      b.y = b.y + b.vy;
+      m_nearPos[i][k][0] = b.x;
+      m_nearPos[i][k][1] = b.y;
+      b.vx = m_near[i].drift[k][0] + b.vx;
+      b.vy = m_near[i].drift[k][1] + b.vy;
+    }
+  }
+}
+
+void Autopilot::ScoreFirst(const CGame& game, const ShipState& ship, Candidate* c) {
+  ShipState path[kPlanTicks + 1];
+  path[0] = ship;
+  ShipPath(game, c->plan, 1, kPlanTicks, path);
+  Body near[kMaxNear];
+  for (size_t i = 0; i < m_near.size(); ++i) near[i] = m_near[i].start;
+  ReplayNear(path, 1, kPlanTicks, near);
+  c->cost = 0.0;
+  c->safe = ScoreTicks(game, path, 1, kPlanTicks, &c->cost);
+  if (c->safe == kPlanTicks) c->cost += PlaceCost(game, path[kPlanTicks], kPlanTicks, m_guide[0][0], m_guide[0][1]);
+}
+
+void Autopilot::ScoreSecond(const CGame& game, const ShipState& ship, Candidate* c) {
+  ShipState path[kLookahead + 1];
+  path[0] = ship;
+  ShipPath(game, c->plan, 1, kPlanTicks, path);
+  int best_safe = -1;
+  double best_cost = 0.0;
+  int best_combo = 0;
+  for (int combo = 0; combo < kCombos; ++combo) {
+    for (int k = kPlanTicks; k < kLookahead; ++k) c->plan.keys[k] = ComboKeys(combo);
+    ShipPath(game, c->plan, kPlanTicks + 1, kLookahead, path);
+    double cost = 0.0;
+    int safe = ScoreTicks(game, path, kPlanTicks + 1, kLookahead, &cost);
+    if (safe == kLookahead) cost += PlaceCost(game, path[kLookahead], kLookahead, m_guide[1][0], m_guide[1][1]);
+    // A hit foreseen in the second half weighs as a cost: it is further off, and less sure.
+    cost += m_tuning.second_hit_cost * (kLookahead - safe);
+    if (best_safe < 0 || cost < best_cost) {
+      best_safe = safe;
+      best_cost = cost;
+      best_combo = combo;
+    }
+  }
+  for (int k = kPlanTicks; k < kLookahead; ++k) c->plan.keys[k] = ComboKeys(best_combo);
+  c->safe2 = best_safe;
+  c->total = c->cost + m_tuning.second_weight * best_cost;
+}
+
+void Autopilot::AddEscapePlans(const CGame& game, const ShipState& ship, int parts) {
+  // Every sequence of `parts` key sets, each held for an equal share of the horizon,
+  // searched depth first: a sequence whose opening already hits is dropped with all the
+  // sequences that begin the same way. Those that get through become candidates.
+  struct Level {
+    ShipState path[kPlanTicks + 1];
+    Body near[kMaxNear];
+    double cost;
+  };
+  std::vector<Level> levels(static_cast<size_t>(parts) + 1);
+  levels[0].path[0] = ship;
+  for (size_t i = 0; i < m_near.size(); ++i) levels[0].near[i] = m_near[i].start;
+  levels[0].cost = 0.0;
+  Plan plan{};
+  int combo[8] = {};
+  int depth = 0;
+  combo[0] = -1;
+  while (depth >= 0) {
+    if (++combo[depth] == kCombos) {
+      --depth;
+      continue;
+    }
+    const int from = depth * kPlanTicks / parts + 1, to = (depth + 1) * kPlanTicks / parts;
+    Level& up = levels[static_cast<size_t>(depth)];
+    Level& here = levels[static_cast<size_t>(depth) + 1];
+    for (int k = from; k <= to; ++k) plan.keys[k - 1] = ComboKeys(combo[depth]);
+    std::copy(up.path, up.path + from, here.path);
+    ShipPath(game, plan, from, to, here.path);
+    std::copy(up.near, up.near + m_near.size(), here.near);
+    ReplayNear(here.path, from, to, here.near);
+    here.cost = up.cost;
+    if (ScoreTicks(game, here.path, from, to, &here.cost) < to) continue;
+    if (depth + 1 < parts) {
+      combo[++depth] = -1;
+      continue;
+    }
+    Candidate c{plan, kPlanTicks, here.cost};
+    c.cost += PlaceCost(game, here.path[kPlanTicks], kPlanTicks, m_guide[0][0], m_guide[0][1]);
+    m_candidates.push_back(c);
+  }
+}
+
+const Autopilot::Candidate* Autopilot::PickBest(const CGame& game, const ShipState& ship) {
+  std::sort(m_candidates.begin(), m_candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return Better(a.safe, a.cost, b.safe, b.cost); });
+  Candidate* best = &m_candidates[0];
+  if (best->safe < kPlanTicks) {
+    // Nothing gets through the horizon: the plan that lasts longest, its last keys held.
+    for (int k = kPlanTicks; k < kLookahead; ++k) best->plan.keys[k] = best->plan.keys[kPlanTicks - 1];
+    best->safe2 = best->safe;
+    return best;
+  }
+  // The cheapest plans that get through the horizon are looked at further.
+  size_t n = std::min(m_candidates.size(), static_cast<size_t>(m_tuning.second_candidates));
+  for (size_t i = 0; i < n && m_candidates[i].safe == kPlanTicks; ++i) {
+    ScoreSecond(game, ship, &m_candidates[i]);
+    if (i == 0 || m_candidates[i].total < best->total) best = &m_candidates[i];
+  }
+  return best;
 }
 
 int Autopilot::ChooseKeys(const CGame& game, DWORD now) {
   ShipState ship{game.m_dShipX, game.m_dShipY, game.m_dShipVX, game.m_dShipVY};
-  RunBaseline(game, now, ship);
-  BuildGrids();
-
+  // The previous plan, one tick on, is the path the bullets are predicted along.
   Plan baseline;
-  for (int k = 0; k < kHorizon; ++k) baseline.keys[k] = m_previous.keys[k + 1 < kHorizon ? k + 1 : kHorizon - 1];
-  const Plan* best = &baseline;
-  int best_survived = -1;
-  double best_cost = 0.0;
-  ShipState path[kHorizon + 1];
-  auto consider = [&](const Plan& plan) {
-    ShipPath(game, ship, plan, path);
-    int survived;
-    double cost;
-    Score(game, path, &survived, &cost);
-    if (survived > best_survived || (survived == best_survived && cost < best_cost)) {
-      best = &plan;
-      best_survived = survived;
-      best_cost = cost;
-    }
-  };
-  consider(baseline);
-  for (const Plan& plan : m_plans) consider(plan);
-  m_previous = *best;
+  for (int k = 0; k < kLookahead; ++k) baseline.keys[k] = m_previous.keys[std::min(k + 1, kLookahead - 1)];
+  RunBaseline(game, now, ship, baseline);
+  BuildGrids();
+  SetGuides(game, now);
+
+  m_candidates.clear();
+  m_candidates.push_back({baseline});
+  for (const Plan& plan : m_plans) m_candidates.push_back({plan});
+  for (Candidate& c : m_candidates) ScoreFirst(game, ship, &c);
+  const Candidate* best = PickBest(game, ship);
+  // A hit foreseen within the lookahead: wider searches of the horizon, the widest only
+  // when the narrower one finds no way through.
+  for (int parts = 3; parts <= 4 && best->safe2 < m_tuning.escape_within; ++parts) {
+    AddEscapePlans(game, ship, parts);
+    best = PickBest(game, ship);
+  }
+  m_previous = best->plan;
+  m_lastSafe = best->safe2;
   return m_previous.keys[0];
 }
