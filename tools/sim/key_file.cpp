@@ -28,18 +28,6 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
   return words;
 }
 
-bool ParseTick(std::string_view word, uint32_t* tick) {
-  if (word.empty() || word.size() > 10) return false;
-  uint64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value > UINT32_MAX) return false;
-  *tick = static_cast<uint32_t>(value);
-  return true;
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -59,7 +47,7 @@ std::string ParseLine(std::string_view line, int number, std::vector<KeyEvent>* 
   }
   KeyEvent event;
   event.line = number;
-  if (!ParseTick(words[0], &event.tick)) {
+  if (!ParseWholeNumber(words[0], &event.tick)) {
     return "tick " + QuoteForMessage(words[0]) + " is not a whole number from 0 to 4294967295";
   }
   if (words[1] == "down") {
@@ -135,5 +123,17 @@ bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<Ke
   std::stable_sort(events.begin(), events.end(),
                    [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
   *out = std::move(events);
+  return true;
+}
+
+bool ParseWholeNumber(std::string_view text, uint32_t* value) {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) return false;
+  }
+  *value = static_cast<uint32_t>(v);
   return true;
 }

@@ -21,6 +21,9 @@ struct KeyEvent {
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
                   std::string* error);
 
+// A whole number from 0 to UINT32_MAX, digits only: no sign, no blanks, no hex.
+bool ParseWholeNumber(std::string_view text, uint32_t* value);
+
 // "RETURN", "LEFT", ... or a code in hex such as "0x41"; false if it is neither.
 bool ParseKeyName(std::string_view word, UINT* vk);
 

@@ -4,23 +4,6 @@
 
 #include "key_file.h"
 
-namespace {
-
-// A whole number from 0 to UINT32_MAX, digits only: no sign, no blanks, no hex.
-bool ParseCount(std::string_view text, uint32_t* value) {
-  if (text.empty()) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-    if (v > UINT32_MAX) return false;
-  }
-  *value = static_cast<uint32_t>(v);
-  return true;
-}
-
-}  // namespace
-
 const char* UsageText() {
   return "usage: pellux-sim [--ticks N] [--keys FILE] [--clock-start MS] [--tick-ms MS]\n"
          "                  [--dump summary|full] [--frames DIR] [--every K] [--autopilot]\n"
@@ -82,7 +65,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
       parsed.frames_dir = value;
     } else if (name == "--every") {
-      if (!ParseCount(value, &parsed.every) || parsed.every == 0) {
+      if (!ParseWholeNumber(value, &parsed.every) || parsed.every == 0) {
         *error = "--every takes a whole number from 1 to 4294967295, not " + QuoteForMessage(value);
         return ParseOutcome::kError;
       }
@@ -103,7 +86,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
     } else {
       uint32_t* target = name == "--ticks" ? &parsed.ticks : name == "--clock-start" ? &parsed.clock_start : &parsed.tick_ms;
-      if (!ParseCount(value, target)) {
+      if (!ParseWholeNumber(value, target)) {
         *error = std::string(name) + " takes a whole number from 0 to 4294967295, not " + QuoteForMessage(value);
         return ParseOutcome::kError;
       }
