@@ -72,24 +72,36 @@ int GetObjectA(HANDLE h, int c, LPVOID pv) {
   return sizeof(BITMAP);
 }
 
-UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq) {
-  Lock lock(Table::Get().Lock());
+namespace {
+
+// Entries iStart.. of the palette of the bitmap selected into hdc, at most cEntries of
+// them; NULL (with *count 0) when there are none. The caller holds the table's lock.
+RGBQUAD* PaletteEntries(HDC hdc, UINT iStart, UINT cEntries, UINT* count) {
+  *count = 0;
   Bitmap* bitmap = SelectedBitmap(hdc);
-  if (bitmap == nullptr || prgbq == nullptr) return 0;
+  if (bitmap == nullptr) return nullptr;
   UINT size = static_cast<UINT>(bitmap->format.PaletteSize());
-  if (iStart >= size) return 0;
-  UINT count = std::min(cEntries, size - iStart);
-  std::memcpy(prgbq, bitmap->palette.data() + iStart, count * sizeof(RGBQUAD));
+  if (iStart >= size) return nullptr;
+  *count = std::min(cEntries, size - iStart);
+  return bitmap->palette.data() + iStart;
+}
+
+}  // namespace
+
+UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq) {
+  if (prgbq == nullptr) return 0;
+  Lock lock(Table::Get().Lock());
+  UINT count;
+  RGBQUAD* entries = PaletteEntries(hdc, iStart, cEntries, &count);
+  if (entries != nullptr) std::memcpy(prgbq, entries, count * sizeof(RGBQUAD));
   return count;
 }
 
 UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq) {
+  if (prgbq == nullptr) return 0;
   Lock lock(Table::Get().Lock());
-  Bitmap* bitmap = SelectedBitmap(hdc);
-  if (bitmap == nullptr || prgbq == nullptr) return 0;
-  UINT size = static_cast<UINT>(bitmap->format.PaletteSize());
-  if (iStart >= size) return 0;
-  UINT count = std::min(cEntries, size - iStart);
-  std::memcpy(bitmap->palette.data() + iStart, prgbq, count * sizeof(RGBQUAD));
+  UINT count;
+  RGBQUAD* entries = PaletteEntries(hdc, iStart, cEntries, &count);
+  if (entries != nullptr) std::memcpy(entries, prgbq, count * sizeof(RGBQUAD));
   return count;
 }

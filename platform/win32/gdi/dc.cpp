@@ -117,33 +117,28 @@ DWORD GetObjectType(HGDIOBJ h) {
   }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
+namespace {
+
+// The DC attribute setters: each swaps one field under the table's lock and returns the
+// value it had, or failed for a handle that is not a DC.
+template <typename T>
+T SwapDcField(HDC hdc, T Dc::*field, T value, T failed) {
   Table& table = Table::Get();
   Lock lock(table.Lock());
   Dc* dc = table.Find<Dc>(hdc, Kind::kDc);
-  if (dc == nullptr) return CLR_INVALID;
-  COLORREF previous = dc->textColor;
-  dc->textColor = color;
+  if (dc == nullptr) return failed;
+  T previous = dc->*field;
+  dc->*field = value;
   return previous;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  Table& table = Table::Get();
-  Lock lock(table.Lock());
-  Dc* dc = table.Find<Dc>(hdc, Kind::kDc);
-  if (dc == nullptr) return CLR_INVALID;
-  COLORREF previous = dc->bkColor;
-  dc->bkColor = color;
-  return previous;
-}
+}  // namespace
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return SwapDcField(hdc, &Dc::textColor, color, CLR_INVALID); }
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return SwapDcField(hdc, &Dc::bkColor, color, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-  Table& table = Table::Get();
-  Lock lock(table.Lock());
-  Dc* dc = table.Find<Dc>(hdc, Kind::kDc);
-  if (dc == nullptr) return 0;
-  int previous = dc->bkMode;
-  dc->bkMode = mode;
-  return previous;
+  return SwapDcField(hdc, &Dc::bkMode, mode, 0);
 }
