@@ -23,13 +23,7 @@ class AutopilotTest : public ::testing::Test {
   void Tick(int t) {
     g_now = static_cast<DWORD>(t * 30);
     autopilot.Decide(game, g_now, &actions);
-    for (const Autopilot::KeyAction& a : actions) {
-      if (a.down) {
-        game.OnKeyDown(a.vk);
-      } else {
-        game.OnKeyUp(a.vk);
-      }
-    }
+    PressKeys(game, actions);
     game.Update();
   }
 

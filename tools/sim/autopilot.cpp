@@ -443,3 +443,13 @@ int Autopilot::ChooseKeys(const CGame& game, DWORD now) {
   m_lastSafe = best->safe2;
   return m_previous.keys[0];
 }
+
+void PressKeys(CGame& game, const std::vector<Autopilot::KeyAction>& actions) {
+  for (const Autopilot::KeyAction& a : actions) {
+    if (a.down) {
+      game.OnKeyDown(a.vk);
+    } else {
+      game.OnKeyUp(a.vk);
+    }
+  }
+}

@@ -137,3 +137,6 @@ class Autopilot {
   std::vector<int> m_cellStart[kLookahead + 1];
   std::vector<int> m_cellItems[kLookahead + 1];
 };
+
+// Hands the autopilot's keys to the game as a player's presses and releases, in order.
+void PressKeys(CGame& game, const std::vector<Autopilot::KeyAction>& actions);

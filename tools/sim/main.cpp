@@ -91,13 +91,7 @@ int main(int argc, char** argv) {
     // Events are sorted by tick; none can be earlier than t here.
     if (options.autopilot) {
       autopilot.Decide(game, g_now, &actions);
-      for (const Autopilot::KeyAction& a : actions) {
-        if (a.down) {
-          game.OnKeyDown(a.vk);
-        } else {
-          game.OnKeyUp(a.vk);
-        }
-      }
+      PressKeys(game, actions);
     }
     int state_before = game.m_nState;
     game.Update();
