@@ -8,9 +8,16 @@
 
 namespace {
 
+// The build folder may have spaces or quotes in its name.
+std::string ShellQuoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 TEST(Entry, MainRunsTheApplicationAndReportsAMissingDisplay) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  FILE* out = popen(MAIN_PROBE " 2>&1", "r");
+  FILE* out = popen((ShellQuoted(MAIN_PROBE) + " 2>&1").c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string text;
   char buffer[256];
