@@ -167,16 +167,9 @@ double SoakPilot::Clearance(int nKeys) {
 }
 
 void SoakPilot::HoldKeys(int nKeys) {
-  static constexpr struct {
-    int nBit;
-    UINT nVk;
-  } kKeys[] = {{KEY_LEFT, VK_LEFT}, {KEY_RIGHT, VK_RIGHT}, {KEY_UP, VK_UP}, {KEY_DOWN, VK_DOWN}};
-  for (const auto& k : kKeys) {
-    bool bHeld = (m_game.m_nKeys & k.nBit) != 0;
-    bool bWant = (nKeys & k.nBit) != 0;
-    if (bWant && !bHeld) m_game.OnKeyDown(k.nVk);
-    if (!bWant && bHeld) m_game.OnKeyUp(k.nVk);
-  }
+  m_keyActions.clear();
+  ArrowChanges(m_game, nKeys, &m_keyActions);
+  PressKeys(m_game, m_keyActions);
 }
 
 void SoakPilot::Steer() {

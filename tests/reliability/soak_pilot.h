@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "autopilot.h"
 #include "game/game.h"
 
 class SoakPilot {
@@ -57,6 +58,7 @@ class SoakPilot {
   CGame m_probe;
   std::vector<Dot> m_near;
   std::vector<int> m_crowd, m_order;  // MoveToQuietSpot's cells
+  std::vector<Autopilot::KeyAction> m_keyActions;  // HoldKeys's, kept for its buffer
   long m_nKeyTicks = 0;
   long m_nMoves = 0;
   long m_nFirstMove = 0;

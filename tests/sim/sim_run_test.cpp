@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell_quote.h"
+
 namespace {
 
 struct SimResult {
@@ -23,19 +25,13 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 SimResult RunSim(const std::vector<std::string>& args) {
   // ctest runs each test in a process of its own, several at once: files of their own.
   std::string dir = ::testing::TempDir() + "/sim_" + std::to_string(getpid());
   std::string out = dir + "_out.txt", err = dir + "_err.txt";
-  std::string command = Quote(PELLUX_SIM_PATH);
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(out) + " 2>" + Quote(err);
+  std::string command = ShellQuote(PELLUX_SIM_PATH);
+  for (const std::string& a : args) command += " " + ShellQuote(a);
+  command += " >" + ShellQuote(out) + " 2>" + ShellQuote(err);
   int status = std::system(command.c_str());
   SimResult run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

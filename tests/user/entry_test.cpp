@@ -6,18 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "shell_quote.h"
 
-// The build folder may have spaces or quotes in its name.
-std::string ShellQuoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+namespace {
 
 TEST(Entry, MainRunsTheApplicationAndReportsAMissingDisplay) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  FILE* out = popen((ShellQuoted(MAIN_PROBE) + " 2>&1").c_str(), "r");
+  FILE* out = popen((ShellQuote(MAIN_PROBE) + " 2>&1").c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string text;
   char buffer[256];

@@ -100,16 +100,7 @@ void Autopilot::Decide(const CGame& game, DWORD now, std::vector<KeyAction>* act
     return;
   }
   if (game.m_nState != STATE_PLAYING) return;
-  int keys = ChooseKeys(game, now);
-  static constexpr struct {
-    int bit;
-    UINT vk;
-  } kArrows[] = {{KEY_LEFT, VK_LEFT}, {KEY_RIGHT, VK_RIGHT}, {KEY_UP, VK_UP}, {KEY_DOWN, VK_DOWN}};
-  for (const auto& arrow : kArrows) {
-    bool held = (game.m_nKeys & arrow.bit) != 0;
-    bool want = (keys & arrow.bit) != 0;
-    if (held != want) actions->push_back({want, arrow.vk});
-  }
+  ArrowChanges(game, ChooseKeys(game, now), actions);
 }
 
 void Autopilot::ShipPath(const CGame& game, const Plan& plan, int from, int to, ShipState* path) {
@@ -442,6 +433,18 @@ int Autopilot::ChooseKeys(const CGame& game, DWORD now) {
   m_previous = best->plan;
   m_lastSafe = best->safe2;
   return m_previous.keys[0];
+}
+
+void ArrowChanges(const CGame& game, int keys, std::vector<Autopilot::KeyAction>* actions) {
+  static constexpr struct {
+    int bit;
+    UINT vk;
+  } kArrows[] = {{KEY_LEFT, VK_LEFT}, {KEY_RIGHT, VK_RIGHT}, {KEY_UP, VK_UP}, {KEY_DOWN, VK_DOWN}};
+  for (const auto& arrow : kArrows) {
+    bool held = (game.m_nKeys & arrow.bit) != 0;
+    bool want = (keys & arrow.bit) != 0;
+    if (held != want) actions->push_back({want, arrow.vk});
+  }
 }
 
 void PressKeys(CGame& game, const std::vector<Autopilot::KeyAction>& actions) {

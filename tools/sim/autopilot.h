@@ -138,5 +138,9 @@ class Autopilot {
   std::vector<int> m_cellItems[kLookahead + 1];
 };
 
+// Appends the presses and releases that take the arrows the game holds to those of keys
+// (KEY_ bits): left, right, up, down, only the arrows that change.
+void ArrowChanges(const CGame& game, int keys, std::vector<Autopilot::KeyAction>* actions);
+
 // Hands the autopilot's keys to the game as a player's presses and releases, in order.
 void PressKeys(CGame& game, const std::vector<Autopilot::KeyAction>& actions);
