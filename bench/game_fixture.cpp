@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "scene.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ constexpr int kSettleTicks = 400;         // 12 s of play after the first tick
 constexpr int kSideTicks = 40;            // ticks per side of the ship's square
 
 DWORD g_now = kStart;
-DWORD VirtualTicks() { return g_now; }
+uint32_t VirtualTicks() { return g_now; }
 
 }  // namespace
 
 PlayingField::PlayingField(int n) : n_(n) {
-  SetTickSource(VirtualTicks);
+  crt_set_tick_source(VirtualTicks);
   g_now = kStart;
   game_.Setup(400, 300);
   game_.OnKeyDown(VK_RETURN);

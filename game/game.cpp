@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "game/texts.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 CGame::CGame()
     : m_bPaintEnabled(FALSE),
@@ -46,7 +46,7 @@ void CGame::OnKeyDown(UINT nChar) {
     case VK_RETURN:
       if (m_nState == STATE_READY) {
         // The world was dealt when the ready screen began; play starts on it as it is.
-        m_dwStartTick = GetTickCount();
+        m_dwStartTick = crt_tick_count();
         m_nState = STATE_PLAYING;
       } else if (m_nState == STATE_GAMEOVER) {
         m_nState = STATE_READY;
@@ -95,7 +95,7 @@ void CGame::UpdateTexts() {
   m_strCount.Format(STR_COUNT_FORMAT, m_nTargetCount);
 }
 
-DWORD CGame::ElapsedTicks() const { return GetTickCount() - m_dwStartTick; }
+DWORD CGame::ElapsedTicks() const { return crt_tick_count() - m_dwStartTick; }
 
 void CGame::GrowTarget() {
   int nOld = m_nTargetCount;

@@ -5,8 +5,3 @@
 
 // Milliseconds of a monotonic clock, truncated to 32 bits; wraps after 49.7 days.
 DWORD GetTickCount(void);
-
-// Where GetTickCount reads its time. NULL restores the monotonic clock. Tests and
-// pellux-sim install a virtual clock here so that growth and wrap-around are testable.
-typedef DWORD (*TickSource)(void);
-void SetTickSource(TickSource source);

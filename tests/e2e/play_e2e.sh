@@ -16,17 +16,8 @@ for tool in Xvfb xdotool import xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
 done
 
-# A display of our own: Xvfb picks a free number and writes it to fd 5.
-rm -f "$out/display"
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$out/display" ] && break
-  sleep 0.1
-done
-display=$(head -n 1 "$out/display")
-[ -n "$display" ] || fail "Xvfb did not start (see $out/xvfb.log)"
-export DISPLAY=":$display"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
@@ -36,15 +27,7 @@ trap cleanup EXIT
 
 "$pellux" 2>"$out/pellux.stderr" &
 game_pid=$!
-
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Pellux 1.0 BETA$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$out/pellux.stderr")"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Pellux 1.0 BETA' appeared"
+wait_for_window "$game_pid"
 note "window $wid: '$(xdotool getwindowname "$wid")'"
 
 geometry=$(xwininfo -id "$wid")
@@ -117,13 +100,7 @@ note "Enter returned to the ready screen"
 
 # Alt+F4 closes the window and the game ends with status 0.
 key alt+F4
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Alt+F4 did not close the game"
-wait "$game_pid"
-status=$?
+wait_exit "$game_pid"
 game_pid=
 [ "$status" -eq 0 ] || fail "the game exited with status $status: $(cat "$out/pellux.stderr")"
 note "Alt+F4 closed the game, exit status 0"

@@ -7,18 +7,18 @@
 
 #include "crt/rand.h"
 #include "game/game.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     crt_set_rand_state(1);
     s_now = 0;
-    SetTickSource(&Now);
+    crt_set_tick_source(&Now);
   }
-  void TearDown() override { SetTickSource(nullptr); }
+  void TearDown() override { crt_set_tick_source(nullptr); }
 
-  static DWORD Now() { return s_now; }
+  static uint32_t Now() { return s_now; }
 
   // Setup(400, 300) and Enter: the first tick of play may follow.
   void StartPlaying(DWORD start = 0) {

@@ -11,7 +11,7 @@
 #include "gfx/dib_surface.h"
 #include "heap_counter.h"
 #include "soak_pilot.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int kBaseCount = 50;
 // Virtual time. It starts ten minutes before the 32-bit counter wraps, so the counter
 // wraps ten minutes into the hour.
 DWORD g_now = 0;
-DWORD VirtualNow() { return g_now; }
+uint32_t VirtualNow() { return g_now; }
 
 int CountHoming(CGame& game) {
   int n = 0;
@@ -33,7 +33,7 @@ int CountHoming(CGame& game) {
 
 TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
   g_now = 0u - 600000u;
-  SetTickSource(VirtualNow);
+  crt_set_tick_source(VirtualNow);
   CGame game;
   game.Setup(400, 300);
   SoakPilot pilot(game);
@@ -71,7 +71,7 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
     size_t nLive = HeapLiveBytes();
     if (nLive > nStartHeap) nPeakGrowth = std::max(nPeakGrowth, nLive - nStartHeap);
   }
-  SetTickSource(nullptr);
+  crt_set_tick_source(nullptr);
 
   EXPECT_EQ(nTick, kTicks);
   EXPECT_EQ(nPeakBullets, kBaseCount + static_cast<int>(kTicks * kTickMs / 2000));  // 1,850

@@ -20,7 +20,7 @@
 
 #include "app/game_dlg.h"
 #include "heap_counter.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct Totals {
 Totals g_totals;
 
 std::atomic<DWORD> g_clock{0};
-DWORD WatchedTickCount();
+uint32_t WatchedTickCount();
 
 class StressDlg : public CGameDlg {
  public:
@@ -125,7 +125,7 @@ BEGIN_MESSAGE_MAP(StressDlg, CGameDlg)
 END_MESSAGE_MAP()
 
 // The game's clock, read by Update on the timer's thread during play.
-DWORD WatchedTickCount() {
+uint32_t WatchedTickCount() {
   if (std::this_thread::get_id() != g_watch.windowThread) {
     StressDlg* dlg = g_watch.dialog;
     if (dlg == nullptr || g_watch.destroyed) ++g_totals.violations;  // a tick after OnDestroy
@@ -184,7 +184,7 @@ RoundPlan PlanRound(std::mt19937& rng) {
 TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   g_watch.windowThread = std::this_thread::get_id();
-  SetTickSource(WatchedTickCount);
+  crt_set_tick_source(WatchedTickCount);
   std::mt19937 rng(20240611);
   size_t heapAfterWarmUp = 0;
   int closesFromTicks = 0;
@@ -213,7 +213,7 @@ TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
     if (round + 1 == kWarmUpRounds) heapAfterWarmUp = HeapLiveBytes();
   }
   std::this_thread::sleep_for(70ms);  // two periods more: a stray tick would count
-  SetTickSource(nullptr);
+  crt_set_tick_source(nullptr);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   EXPECT_EQ(g_totals.violations, 0);

@@ -7,13 +7,13 @@
 
 #include "crt/rand.h"
 #include "game/game.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
 constexpr int kW = 400, kH = 300;
 DWORD g_now = 0;
-DWORD VirtualNow() { return g_now; }
+uint32_t VirtualNow() { return g_now; }
 
 // A plain 400 x 300 picture of BGR pixels, top row first, for the expected frame.
 struct Picture {
@@ -36,11 +36,11 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     crt_set_rand_state(1);
     g_now = 1000;
-    SetTickSource(VirtualNow);
+    crt_set_tick_source(VirtualNow);
     game.Setup(kW, kH);
     ASSERT_TRUE(target.Create(kW, kH, FORMAT_24BPP, RGB(1, 2, 3)));
   }
-  void TearDown() override { SetTickSource(nullptr); }
+  void TearDown() override { crt_set_tick_source(nullptr); }
 
   void Render() { game.Render(&target.m_dc); }
 

@@ -2,22 +2,22 @@
 
 #include "autopilot.h"
 #include "crt/rand.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
 DWORD g_now = 0;
-DWORD Now() { return g_now; }
+uint32_t Now() { return g_now; }
 
 class AutopilotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     crt_set_rand_state(1);
     g_now = 0;
-    SetTickSource(&Now);
+    crt_set_tick_source(&Now);
     game.Setup(400, 300);
   }
-  void TearDown() override { SetTickSource(nullptr); }
+  void TearDown() override { crt_set_tick_source(nullptr); }
 
   // One tick as pellux-sim runs it: the autopilot's keys, then Update.
   void Tick(int t) {

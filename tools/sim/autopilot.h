@@ -68,7 +68,7 @@ class Autopilot {
   Autopilot(uint32_t tick_ms, const Tuning& tuning);
 
   // The key presses and releases to make before this tick's Update. now is what
-  // GetTickCount() reads during the tick.
+  // the game's clock reads during the tick.
   void Decide(const CGame& game, DWORD now, std::vector<KeyAction>* actions);
 
   // The model's prediction from the last Decide, for ticks 1..kLookahead (1 is the tick

@@ -12,12 +12,12 @@
 #include "key_file.h"
 #include "options.h"
 #include "state_dump.h"
-#include "win32/kernel.h"
+#include "crt/clock.h"
 
 namespace {
 
 DWORD g_now = 0;
-DWORD VirtualNow() { return g_now; }
+uint32_t VirtualNow() { return g_now; }
 
 int Fail(const std::string& message) {
   fprintf(stderr, "pellux-sim: %s\n", message.c_str());
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   if (!dump.Open(&error)) return Fail(error);
 
   g_now = options.clock_start;
-  SetTickSource(&VirtualNow);
+  crt_set_tick_source(&VirtualNow);
   CGame game;
   game.Setup(400, 300);
   FrameWriter frames;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     }
   }
   bool written = dump.Finish();
-  SetTickSource(nullptr);
+  crt_set_tick_source(nullptr);
   if (options.autopilot) {
     if (first_hit >= 0) {
       fprintf(stderr, "pellux-sim: autopilot: hit at tick %lld, target %d\n", static_cast<long long>(first_hit),

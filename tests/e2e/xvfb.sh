@@ -1,0 +1,45 @@
+# Sourced by the end-to-end scripts: a private X server and a wait for the game's window.
+# The sourcing script defines fail() and sets out (the folder for logs).
+
+# start_xvfb [SCREEN]: starts Xvfb on a free display number (it writes the number to
+# fd 5), exports DISPLAY and sets xvfb_pid. SCREEN defaults to 640x480x24.
+start_xvfb() {
+  rm -f "$out/display"
+  Xvfb -displayfd 5 -screen 0 "${1:-640x480x24}" -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  local _i
+  for _i in $(seq 100); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+  done
+  local display
+  display=$(head -n 1 "$out/display")
+  [ -n "$display" ] || fail "Xvfb did not start (see $out/xvfb.log)"
+  export DISPLAY=":$display"
+}
+
+# wait_for_window PID [SECONDS]: sets wid to the game's window once it is mapped; fails if
+# PID ends first or nothing appears within SECONDS (default 10).
+wait_for_window() {
+  local pid=$1 tries=$((${2:-10} * 10)) _i
+  wid=
+  for _i in $(seq "$tries"); do
+    wid=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no window titled 'Pellux 1.0 BETA' appeared"
+}
+
+# wait_exit PID [SECONDS]: waits for PID to end and sets status; fails past SECONDS (5).
+wait_exit() {
+  local pid=$1 tries=$((${2:-5} * 10)) _i
+  for _i in $(seq "$tries"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end"
+  wait "$pid"
+  status=$?
+}
