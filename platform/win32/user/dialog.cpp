@@ -126,13 +126,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     return Fail("no memory for the window's pixels");
   }
   window->sdl_id = SDL_GetWindowID(window->sdl);
-  // Only the boxes the style names: a dialog's caption has a close box with its system
-  // menu, and minimise and maximise boxes only when asked for. SDL asks for them all.
-  const bool caption = (dlg.style & WS_CAPTION) == WS_CAPTION;
-  const bool sysmenu = caption && (dlg.style & WS_SYSMENU) != 0;
-  X11SetFrameWish(window->sdl, FrameWish{caption, sysmenu, sysmenu, sysmenu && (dlg.style & WS_MINIMIZEBOX) != 0,
-                                         sysmenu && (dlg.style & WS_MAXIMIZEBOX) != 0,
-                                         (dlg.style & WS_THICKFRAME) != 0});
+  X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
   RecordWindowError("");
 

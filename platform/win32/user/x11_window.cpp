@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win32/styles.h"
+
 namespace {
 
 bool X11Of(SDL_Window* window, Display** display, Window* xwindow) {
@@ -110,4 +112,15 @@ bool X11SetFrameWish(SDL_Window* window, const FrameWish& wish) {
   XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
   XFlush(display);
   return true;
+}
+
+FrameWish FrameWishOf(DWORD style) {
+  const bool caption = (style & WS_CAPTION) == WS_CAPTION;
+  const bool sysmenu = caption && (style & WS_SYSMENU) != 0;
+  return FrameWish{caption,
+                   sysmenu,
+                   sysmenu,
+                   sysmenu && (style & WS_MINIMIZEBOX) != 0,
+                   sysmenu && (style & WS_MAXIMIZEBOX) != 0,
+                   (style & WS_THICKFRAME) != 0};
 }

@@ -43,3 +43,7 @@ struct FrameWish {
   bool resize;    // a sizing border
 };
 bool X11SetFrameWish(SDL_Window* window, const FrameWish& wish);
+
+// Only the boxes a window style names: a caption with a system menu has a close box, and
+// minimise and maximise boxes only with WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
+FrameWish FrameWishOf(DWORD style);
