@@ -110,16 +110,6 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   client_height = std::max(client_height / window->scale, 1);
   window->client_width = client_width;
   window->client_height = client_height;
-  // Some drivers give no window surface for some settings (Wayland without a texture);
-  // a window that could never show a frame is a failure to report, not a silent run.
-  if (SDL_GetWindowSurface(window->sdl) == nullptr) {
-    error = SDL_GetError();
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
-    SDL_DestroyWindow(window->sdl);
-    VideoRelease();
-    return Fail("the " + driver + " driver gives the window no surface to draw on" +
-                (error.empty() ? std::string() : " (" + error + ")"));
-  }
   if (!window->front.Create(client_width, client_height)) {
     SDL_DestroyWindow(window->sdl);
     VideoRelease();
@@ -133,6 +123,18 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   const HWND hwnd = AddWindow(window);
   CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
   if (!IsWindow(hwnd)) return nullptr;  // the dialog destroyed itself while starting
+  // Some drivers give no window surface for some settings (Wayland without a texture);
+  // a window that could never show a frame is a failure to report, not a silent run.
+  // Asked only now that the dialog has its size: a texture made for the template's size
+  // and then resized has crashed Mesa's software renderer under Wayland.
+  SDL_ClearError();  // only what the surface's making says counts
+  if (SDL_GetWindowSurface(window->sdl) == nullptr) {
+    error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
+    DestroyWindow(hwnd);
+    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+                (error.empty() ? std::string() : " (" + error + ")"));
+  }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
   return hwnd;
 }
