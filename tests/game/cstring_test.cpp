@@ -26,7 +26,8 @@ TEST(CString, ConstructsCopiesAndCompares) {
   EXPECT_TRUE(b.IsEmpty());
   EXPECT_EQ(a.GetLength(), 5) << "a copy is independent of its source";
   b = a;
-  b = b;  // self-assignment keeps the text
+  const CString& same = b;  // through a reference: the compiler would refuse b = b
+  b = same;                 // self-assignment keeps the text
   EXPECT_TRUE(b == a);
 }
 
