@@ -2,11 +2,11 @@
 // window and no lock of its own; its caller serialises every call.
 #pragma once
 
+#include "afx/afxtempl.h"
 #include "afx/cdc.h"
 #include "afx/cstring.h"
 #include "afx/gdiobj.h"
 #include "game/bullet.h"
-#include "game/list.h"
 #include "game/star.h"
 #include "gfx/dib_surface.h"
 #include "win32/types.h"

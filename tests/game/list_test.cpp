@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "game/list.h"
+#include "afx/afxtempl.h"
 
 namespace {
 
