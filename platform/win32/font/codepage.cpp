@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "win32/gdi.h"
+#include "win32/kernel/utf8.h"
 
 namespace w32font {
 
@@ -31,25 +32,6 @@ char32_t DecodeWindows1252(unsigned char byte) {
   return byte;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 CodePageDecoder::CodePageDecoder(BYTE charSet) : multiByte_(charSet == HANGUL_CHARSET) {
   if (multiByte_) cd_ = iconv_open(Utf32Native(), "CP949");
 }
@@ -60,7 +42,7 @@ CodePageDecoder::~CodePageDecoder() {
 
 std::string CodePageDecoder::ToUtf8(const char* text, size_t length) {
   std::string out;
-  ForEach(text, length, [&](char32_t cp) { AppendUtf8(out, cp); });
+  ForEach(text, length, [&](char32_t cp) { w32::AppendUtf8(out, cp); });
   return out;
 }
 
