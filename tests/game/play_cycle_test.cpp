@@ -1,7 +1,7 @@
 // States, Enter, key bits, the texts and the order of the steps of a tick.
 #include <string>
 
-#include "alloc_counter.h"
+#include "heap_counter.h"
 #include "game/texts.h"
 #include "game_fixture.h"
 
@@ -283,7 +283,7 @@ TEST_F(PlayCycle, AHitEndsTheTickAtOnce) {
 
 TEST_F(PlayCycle, SteadyPlayAllocatesNothing) {
   StartPlaying(0);
-  size_t before = AllocationCount();
+  size_t before = HeapAllocations();
   // Six seconds: bullets leave and are replaced, the target grows to 53, the texts change.
   for (int t = 1; t <= 200; ++t) {
     s_now = static_cast<DWORD>(t * 30);
@@ -291,5 +291,5 @@ TEST_F(PlayCycle, SteadyPlayAllocatesNothing) {
     game.m_nState = STATE_PLAYING;  // play on through a hit
   }
   EXPECT_EQ(game.m_nTargetCount, 53);
-  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(HeapAllocations(), before);
 }

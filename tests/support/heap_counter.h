@@ -1,0 +1,18 @@
+// One heap counter for the tests and the benchmarks, so that "allocates nothing" and
+// "holds no more than it should" are measured the same way everywhere. A test program
+// links pellux_heap_counter, which replaces every form of the global operator new and
+// delete (plain, array, nothrow, sized, aligned) with ones that count; the benchmark
+// counts one level lower, in its malloc hook, through the same two Note calls.
+#pragma once
+
+#include <cstddef>
+
+// Blocks handed out since the program began, from any thread.
+size_t HeapAllocations();
+// Usable bytes of the counted blocks not yet freed.
+size_t HeapLiveBytes();
+
+// What the replacements call: p is a block from malloc or aligned_alloc (NULL is
+// ignored). Neither allocates, so a malloc hook may call them.
+void HeapNoteAllocation(void* p);
+void HeapNoteFree(void* p);
