@@ -12,6 +12,13 @@ size_t HeapAllocations();
 // Usable bytes of the counted blocks not yet freed.
 size_t HeapLiveBytes();
 
+// Makes the n-th allocation through operator new from now (0: the next one) fail as
+// when memory runs out: operator new throws std::bad_alloc, the nothrow forms give NULL.
+// Only that one fails. For test programs linking pellux_heap_counter.
+void HeapFailAllocation(long n);
+// Ends what HeapFailAllocation began; true if the chosen allocation was reached and failed.
+bool HeapAllocationFailed();
+
 // What the replacements call: p is a block from malloc or aligned_alloc (NULL is
 // ignored). Neither allocates, so a malloc hook may call them.
 void HeapNoteAllocation(void* p);

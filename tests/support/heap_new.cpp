@@ -2,6 +2,7 @@
 // Every form is replaced: a block must be freed by the same allocator that made it, and
 // a form left out (the nothrow ones are easy to forget) would hand out blocks that the
 // counter never sees.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -9,13 +10,25 @@
 
 namespace {
 
+std::atomic<long> g_failIn{-1};  // allocations left before the one that fails; -1: none fails
+std::atomic<bool> g_failed{false};
+
+// True for the one allocation HeapFailAllocation chose.
+bool FailThisOne() {
+  if (g_failIn.load(std::memory_order_relaxed) < 0 || g_failIn.fetch_sub(1) != 0) return false;
+  g_failed = true;
+  return true;
+}
+
 void* Allocate(size_t size) {
+  if (FailThisOne()) return nullptr;
   void* p = std::malloc(size == 0 ? 1 : size);
   HeapNoteAllocation(p);
   return p;
 }
 
 void* AllocateAligned(size_t size, std::align_val_t align) {
+  if (FailThisOne()) return nullptr;
   const size_t a = static_cast<size_t>(align);
   // aligned_alloc wants a whole number of alignments.
   void* p = std::aligned_alloc(a, size == 0 ? a : (size + a - 1) / a * a);
@@ -34,6 +47,16 @@ void Free(void* p) {
 }
 
 }  // namespace
+
+void HeapFailAllocation(long n) {
+  g_failed = false;
+  g_failIn = n;
+}
+
+bool HeapAllocationFailed() {
+  g_failIn = -1;
+  return g_failed;
+}
 
 void* operator new(size_t size) { return OrThrow(Allocate(size)); }
 void* operator new[](size_t size) { return OrThrow(Allocate(size)); }
