@@ -1,8 +1,8 @@
 // One heap counter for the tests and the benchmarks, so that "allocates nothing" and
 // "holds no more than it should" are measured the same way everywhere. A test program
-// links pellux_heap_counter, which replaces every form of the global operator new and
-// delete (plain, array, nothrow, sized, aligned) with ones that count; the benchmark
-// counts one level lower, in its malloc hook, through the same two Note calls.
+// links pellux_heap_counter, which replaces the global operator new and delete (plain,
+// array, nothrow and sized forms) with ones that count; the benchmark counts one level
+// lower, in its malloc hook, through the same two Note calls.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ void HeapFailAllocation(long n);
 // Ends what HeapFailAllocation began; true if the chosen allocation was reached and failed.
 bool HeapAllocationFailed();
 
-// What the replacements call: p is a block from malloc or aligned_alloc (NULL is
-// ignored). Neither allocates, so a malloc hook may call them.
+// What the replacements call: p is a block from malloc or one of its aligned relatives
+// (NULL is ignored). Neither allocates, so a malloc hook may call them.
 void HeapNoteAllocation(void* p);
 void HeapNoteFree(void* p);

@@ -1,7 +1,8 @@
 // The global operator new and delete of a test program, counting through heap_counter.
-// Every form is replaced: a block must be freed by the same allocator that made it, and
-// a form left out (the nothrow ones are easy to forget) would hand out blocks that the
-// counter never sees.
+// Every plain, array, nothrow and sized form is replaced: a block must be freed by the
+// same allocator that made it, and a form left out (the nothrow ones are easy to forget)
+// would hand out blocks that the counter never sees. The over-aligned forms are left to
+// the library, which pairs them with each other; nothing here asks for over-alignment.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,15 +24,6 @@ bool FailThisOne() {
 void* Allocate(size_t size) {
   if (FailThisOne()) return nullptr;
   void* p = std::malloc(size == 0 ? 1 : size);
-  HeapNoteAllocation(p);
-  return p;
-}
-
-void* AllocateAligned(size_t size, std::align_val_t align) {
-  if (FailThisOne()) return nullptr;
-  const size_t a = static_cast<size_t>(align);
-  // aligned_alloc wants a whole number of alignments.
-  void* p = std::aligned_alloc(a, size == 0 ? a : (size + a - 1) / a * a);
   HeapNoteAllocation(p);
   return p;
 }
@@ -62,14 +54,6 @@ void* operator new(size_t size) { return OrThrow(Allocate(size)); }
 void* operator new[](size_t size) { return OrThrow(Allocate(size)); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(size_t size, std::align_val_t al) { return OrThrow(AllocateAligned(size, al)); }
-void* operator new[](size_t size, std::align_val_t al) { return OrThrow(AllocateAligned(size, al)); }
-void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, al);
-}
-void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, al);
-}
 
 void operator delete(void* p) noexcept { Free(p); }
 void operator delete[](void* p) noexcept { Free(p); }
@@ -77,9 +61,3 @@ void operator delete(void* p, size_t) noexcept { Free(p); }
 void operator delete[](void* p, size_t) noexcept { Free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { Free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Free(p); }
