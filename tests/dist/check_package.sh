@@ -8,7 +8,7 @@
 #   check_package.sh BUILD PACKAGE_TREE OUT
 #     BUILD         the normal build tree (its pellux-sim is the reference)
 #     PACKAGE_TREE  the tree scripts/package made the .deb in
-#     OUT           a folder for the installed tree and the logs (emptied first)
+#     OUT           a folder for the installed trees and the logs (emptied first)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=$1 tree=$2 out=$3
@@ -26,6 +26,18 @@ usr=$root/usr
 app=io.github.pellux.Pellux
 desktop=$usr/share/applications/$app.desktop
 metainfo=$usr/share/metainfo/$app.metainfo.xml
+
+# The plain layout (GNUInstallDirs, as the build tree is configured): the programs in bin/.
+plain=$out/plain
+DESTDIR="$PWD/$plain" cmake --install "$build" --prefix /usr >"$out/install-plain.log" 2>&1 ||
+  fail "cmake --install $build failed (see $out/install-plain.log)"
+for program in pellux pellux-sim; do
+  [ -x "$plain/usr/bin/$program" ] || fail "cmake --install $build put no $program in /usr/bin"
+  [ -x "$usr/games/$program" ] || fail "the games layout put no $program in /usr/games"
+done
+[ -e "$plain/usr/games" ] && fail "the plain layout made /usr/games"
+[ -e "$usr/bin" ] && fail "the games layout made /usr/bin"
+passed "cmake --install: the programs in /usr/bin, or in /usr/games with PELLUX_GAMES_LAYOUT"
 
 # Silent validators: any remark (a hint, a warning) fails, so none can pile up unseen.
 desktop-file-validate "$desktop" >"$out/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$out/desktop.log")"
@@ -70,8 +82,6 @@ passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
 
 # The installed game opens its window, carries the desktop entry's class, and closes.
 games=$usr/games
-[ -x "$games/pellux" ] || games=$usr/bin
-[ -x "$games/pellux" ] && [ -x "$games/pellux-sim" ] || fail "no pellux or pellux-sim in $usr/games or $usr/bin"
 start_xvfb
 game_pid=
 trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
