@@ -16,12 +16,12 @@ fail() { echo "package: FAIL: $*" >&2; exit 1; }
 passed() { echo "package: $*"; }
 . tests/e2e/xvfb.sh
 
-rm -rf "$out" && mkdir -p "$out" || fail "cannot make $out"
+rm -rf "$out" && mkdir -p "$out" && out=$(cd "$out" && pwd) || fail "cannot make $out"
 debs=("$tree"/pellux_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one .deb in $tree (run scripts/package first)"
 deb=${debs[0]}
 root=$out/destdir
-DESTDIR="$PWD/$root" cmake --install "$tree" >"$out/install.log" 2>&1 || fail "cmake --install failed (see $out/install.log)"
+DESTDIR="$root" cmake --install "$tree" >"$out/install.log" 2>&1 || fail "cmake --install failed (see $out/install.log)"
 usr=$root/usr
 app=io.github.pellux.Pellux
 desktop=$usr/share/applications/$app.desktop
@@ -29,7 +29,7 @@ metainfo=$usr/share/metainfo/$app.metainfo.xml
 
 # The plain layout (GNUInstallDirs, as the build tree is configured): the programs in bin/.
 plain=$out/plain
-DESTDIR="$PWD/$plain" cmake --install "$build" --prefix /usr >"$out/install-plain.log" 2>&1 ||
+DESTDIR="$plain" cmake --install "$build" --prefix /usr >"$out/install-plain.log" 2>&1 ||
   fail "cmake --install $build failed (see $out/install-plain.log)"
 for program in pellux pellux-sim; do
   [ -x "$plain/usr/bin/$program" ] || fail "cmake --install $build put no $program in /usr/bin"
@@ -67,6 +67,17 @@ for page in pellux pellux-sim; do
   [ -s "$out/man-$page.log" ] && fail "man --warnings $page.6: $(cat "$out/man-$page.log")"
 done
 passed "man --warnings renders pellux.6 and pellux-sim.6 without a warning"
+
+# One release everywhere it is written down (lintian does not compare them).
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(zcat "$usr/share/doc/pellux/changelog.gz" | sed -n '1s/^pellux (\([^)]*\)).*/\1/p')
+metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
+for found in "changelog:$changelog_version" "metainfo:$metainfo_version" \
+    "pellux.6:$(zcat "$usr/share/man/man6/pellux.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')" \
+    "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
+  [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
+done
+passed "the package, its changelog, metainfo and manual pages all say version $version"
 
 # lintian prints nothing when the package is clean; its notice about running as root
 # (CI machines often do) is not about the package.
