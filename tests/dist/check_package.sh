@@ -9,9 +9,10 @@
 #     BUILD         the normal build tree (its pellux-sim is the reference)
 #     PACKAGE_TREE  the tree scripts/package made the .deb in
 #     OUT           a folder for the installed trees and the logs (emptied first)
+#   Relative paths are taken from the source tree's root.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-build=$1 tree=$2 out=$3
+build=${1:?BUILD} tree=${2:?PACKAGE_TREE} out=${3:?OUT}
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
 passed() { echo "package: $*"; }
 . tests/e2e/xvfb.sh
