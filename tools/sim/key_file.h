@@ -1,4 +1,6 @@
-// The key file of pellux-sim: one key event a line, "T down KEY" or "T up KEY".
+// The key file of pellux-sim: one key event a line, "T down KEY" or "T up KEY"; the
+// clock's readings of a tick, "T clock MS [MS ...]"; and, closing a recording made by
+// pellux --record, the comment "# end T SUMMARY".
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,32 @@ struct KeyEvent {
   int line = 0;       // where it stood in the file
 };
 
-// Parses a whole key file. On success *out holds the events ordered by tick, events of
-// one tick in file order. On failure *error reads "NAME:LINE: what is wrong" and *out is
+// What the game's clock read during one tick, in the order the game read it.
+struct ClockLine {
+  uint32_t tick = 0;
+  std::vector<uint32_t> readings;  // never empty
+  int line = 0;
+};
+
+// The last line of a recording: the number of its last tick and pellux-sim's summary line
+// of the state after it ("t=TICK state=...").
+struct EndLine {
+  uint32_t tick = 0;
+  std::string summary;
+  int line = 0;
+};
+
+struct KeyFile {
+  std::vector<KeyEvent> events;  // ordered by tick, events of one tick in file order
+  std::vector<ClockLine> clocks;  // in increasing tick order, at most one a tick
+  bool has_end = false;           // a recording's end line was read
+  EndLine end;
+};
+
+// Parses a whole key file. On failure *error reads "NAME:LINE: what is wrong" and *out is
 // left untouched.
+bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error);
+// The same for callers that want only the key events.
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
                   std::string* error);
 
