@@ -159,6 +159,15 @@ bool ParseKeyName(std::string_view word, UINT* vk) {
   return true;
 }
 
+std::string KeyWord(UINT vk) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (vk == key.vk) return key.name;
+  }
+  char hex[8];
+  snprintf(hex, sizeof hex, "0x%02X", vk & 0xFFu);
+  return hex;
+}
+
 std::string QuoteForMessage(std::string_view text) {
   constexpr size_t kMaxShown = 40;
   std::string out = "'";

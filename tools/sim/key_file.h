@@ -52,6 +52,10 @@ bool ParseWholeNumber(std::string_view text, uint32_t* value);
 // "RETURN", "LEFT", ... or a code in hex such as "0x41"; false if it is neither.
 bool ParseKeyName(std::string_view word, UINT* vk);
 
+// The word a key file uses for a virtual-key code from 0x01 to 0xFE: its name when it has
+// one ("RETURN", "LEFT", ...), else the code in hex ("0x41").
+std::string KeyWord(UINT vk);
+
 // A piece of outside input made safe for a message: quoted, non-printable bytes as \xNN,
 // and cut short when long.
 std::string QuoteForMessage(std::string_view text);
