@@ -1,5 +1,5 @@
-// The kernel calls the game and its tools use: the millisecond tick counter and the
-// code-page conversion.
+// The kernel calls the programs use: the millisecond tick counter, the environment and
+// the code-page conversion.
 #pragma once
 
 #include "win32/types.h"
@@ -12,3 +12,7 @@ DWORD GetTickCount(void);
 // cchWideChar 0 the result is the room needed; when the room is too small, 0.
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                         WCHAR* lpWideCharStr, int cchWideChar);
+
+// Sets the process's environment variable lpName to lpValue, or removes it when lpValue
+// is NULL. FALSE for a name that is empty or holds '='.
+BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
