@@ -1,7 +1,9 @@
 #include "key_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -103,28 +105,44 @@ std::string QuoteForMessage(std::string_view text) {
   return out;
 }
 
+static_assert(kMaxKeyFileBytes < INT_MAX, "every line number of a file within the bound fits an int");
+
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
                   std::string* error) {
-  std::vector<KeyEvent> events;
-  int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++number;
-    std::string problem = ParseLine(text.substr(start, end - start), number, &events);
-    if (!problem.empty()) {
-      *error = name + ":" + std::to_string(number) + ": " + problem;
-      return false;
-    }
-    start = end + 1;
+  if (text.size() > kMaxKeyFileBytes) {
+    *error = name + ": too large (limit " + KeyFileLimitText() + ")";
+    return false;
   }
-  // Lines may come in any tick order; a stable sort keeps one tick's events in file order.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
-  *out = std::move(events);
-  return true;
+  try {
+    std::vector<KeyEvent> events;
+    size_t number = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      ++number;
+      std::string problem = end - start > kMaxKeyLineBytes
+                                ? "too large (limit " + std::to_string(kMaxKeyLineBytes) + " bytes a line)"
+                                : ParseLine(text.substr(start, end - start), static_cast<int>(number), &events);
+      if (!problem.empty()) {
+        *error = name + ":" + std::to_string(number) + ": " + problem;
+        return false;
+      }
+      start = end + 1;
+    }
+    // Lines may come in any tick order; a stable sort keeps one tick's events in file order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
+    *out = std::move(events);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The events are freed by now, so the message has room.
+    *error = name + ": too large (out of memory; limit " + KeyFileLimitText() + ")";
+    return false;
+  }
 }
+
+std::string KeyFileLimitText() { return std::to_string(kMaxKeyFileBytes >> 20) + " MiB"; }
 
 bool ParseWholeNumber(std::string_view text, uint32_t* value) {
   if (text.empty()) return false;

@@ -1,6 +1,7 @@
 // The key file of pellux-sim: one key event a line, "T down KEY" or "T up KEY".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,9 +16,17 @@ struct KeyEvent {
   int line = 0;       // where it stood in the file
 };
 
+// The bounds on a key file, so that no input makes pellux-sim grow without end: the whole
+// file (an hour of play with a clock line every tick takes about 6 MB), and one line
+// without its line end (which also bounds the words of a line). A file within them has
+// at most kMaxKeyFileBytes + 1 lines, so a line number always fits KeyEvent::line.
+constexpr size_t kMaxKeyFileBytes = size_t{64} << 20;
+constexpr size_t kMaxKeyLineBytes = 4096;
+
 // Parses a whole key file. On success *out holds the events ordered by tick, events of
-// one tick in file order. On failure *error reads "NAME:LINE: what is wrong" and *out is
-// left untouched.
+// one tick in file order. On failure *error reads "NAME:LINE: what is wrong", or
+// "NAME: too large (limit ...)" for text over kMaxKeyFileBytes or when memory runs out,
+// and *out is left untouched.
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
                   std::string* error);
 
@@ -30,3 +39,6 @@ bool ParseKeyName(std::string_view word, UINT* vk);
 // A piece of outside input made safe for a message: quoted, non-printable bytes as \xNN,
 // and cut short when long.
 std::string QuoteForMessage(std::string_view text);
+
+// kMaxKeyFileBytes as messages give it: "64 MiB".
+std::string KeyFileLimitText();

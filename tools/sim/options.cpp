@@ -27,6 +27,7 @@ const char* UsageText() {
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
   SimOptions parsed;
+  bool every_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return ParseOutcome::kHelp;
@@ -65,6 +66,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
       parsed.frames_dir = value;
     } else if (name == "--every") {
+      every_given = true;
       if (!ParseWholeNumber(value, &parsed.every) || parsed.every == 0) {
         *error = "--every takes a whole number from 1 to 4294967295, not " + QuoteForMessage(value);
         return ParseOutcome::kError;
@@ -92,7 +94,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
     }
   }
-  if (parsed.every != 1 && parsed.frames_dir.empty()) {
+  // Whatever its value, even the default: without frames it would do nothing.
+  if (every_given && parsed.frames_dir.empty()) {
     *error = "--every needs --frames";
     return ParseOutcome::kError;
   }

@@ -54,7 +54,7 @@ void StateDump::AppendText(const CString& text) {
   m_buffer += '"';
 }
 
-void StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
+bool StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
   int homing = 0;
   for (POSITION pos = game.m_listBullet.GetHeadPosition(); pos != NULL;) {
     if (game.m_listBullet.GetNext(pos).bHoming) ++homing;
@@ -104,15 +104,22 @@ void StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
     }
   }
   if (m_buffer.size() >= kFlushAt) Flush();
+  return !m_failed;
 }
 
 void StateDump::Flush() {
-  if (!m_buffer.empty() && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size()) m_failed = true;
+  if (!m_buffer.empty() && !m_failed && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
+    Failed();
   m_buffer.clear();
 }
 
 bool StateDump::Finish() {
   Flush();
-  if (fflush(m_out) != 0 || ferror(m_out)) m_failed = true;
+  if (!m_failed && (fflush(m_out) != 0 || ferror(m_out))) Failed();
   return !m_failed;
+}
+
+void StateDump::Failed() {
+  m_failed = true;
+  m_errno = errno != 0 ? errno : EIO;
 }

@@ -22,20 +22,26 @@ class StateDump {
   // Opens the code page 949 to UTF-8 converter; false with a message if it cannot.
   bool Open(std::string* error);
 
-  // tick -1 is the state after Setup.
-  void Write(int64_t tick, const CGame& game, DumpMode mode);
+  // tick -1 is the state after Setup. false once a write to the output has failed, so
+  // that the run stops at the tick of its first failed write.
+  bool Write(int64_t tick, const CGame& game, DumpMode mode);
 
   // Writes what is buffered; false if the output failed at any point.
   bool Finish();
+
+  // The errno of the first failed write.
+  int Error() const { return m_errno; }
 
  private:
   void Append(const char* text, size_t length);
   void AppendDouble(double v);
   void AppendText(const CString& text);  // as UTF-8
   void Flush();
+  void Failed();  // keeps the errno of the first failed write
 
   FILE* m_out;
   iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
   std::string m_buffer;
   bool m_failed = false;
+  int m_errno = 0;
 };
