@@ -21,8 +21,9 @@ const char* UsageText() {
          "  --help             this text\n"
          "\n"
          "KEY is RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE or a virtual-key code in hex\n"
-         "(0x41). T counts from 0; '#' starts a comment. Values are whole numbers from 0 to\n"
-         "4294967295; the clock wraps at 2^32 ms.\n";
+         "(0x41). T counts from 0; '#' starts a comment. A key file holds at most 64 MiB,\n"
+         "4096 bytes a line. Values are whole numbers from 0 to 4294967295; the clock wraps\n"
+         "at 2^32 ms.\n";
 }
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
