@@ -95,7 +95,8 @@ HICON LoadCached(const Win32Module* m, const ResId& name) {
   std::lock_guard<std::mutex> guard(cache.lock);
   for (Icon* icon : cache.icons)
     if (icon->module == m && icon->ordinal == name.ordinal && icon->name == key) return reinterpret_cast<HICON>(icon);
-  cache.icons.reserve(cache.icons.size() + 1);  // so that adding the icon below cannot fail
+  // Room first, growing as push_back would, so that adding the icon below cannot fail.
+  if (cache.icons.size() == cache.icons.capacity()) cache.icons.reserve(2 * cache.icons.size() + 1);
   Icon* icon = Decode(m, name);
   if (icon == nullptr) return nullptr;
   cache.icons.push_back(icon);

@@ -59,7 +59,8 @@ HMODULE Win32RegisterModule(const BYTE* resBytes, DWORD size) {
     auto module = std::make_unique<Win32Module>(Win32Module{resBytes, size});
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
-    r.modules.reserve(r.modules.size() + 2);  // EnsureMain and the push below cannot fail after this
+    // Room first, growing as push_back would: EnsureMain and the push below cannot fail then.
+    if (r.modules.capacity() - r.modules.size() < 2) r.modules.reserve(2 * r.modules.size() + 2);
     EnsureMain(r, module.get());
     if (r.modules.front() != module.get()) r.modules.push_back(module.get());
     return ToHandle(module.release());
