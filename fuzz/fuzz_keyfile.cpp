@@ -1,6 +1,7 @@
 // pellux-sim's key-file parser on arbitrary bytes. Either it gives events sorted by tick
 // and clock lines in increasing tick order, all with their lines in the file, or a
-// "NAME:LINE: ..." message and the output untouched.
+// "NAME:LINE: ..." message (or "NAME: too large (...)" for text past the size bound or
+// memory running out) and the output untouched.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file.events.size() != 1 || file.events[0].line != -1) abort();  // half written on failure
     if (!file.clocks.empty() || file.has_end) abort();
     if (error.rfind("keys.txt:", 0) != 0) abort();
+    if (error.rfind("keys.txt: too large (", 0) == 0) return 0;
     size_t digits = error.find_first_not_of("0123456789", 9);
     if (digits == 9 || digits == std::string::npos || error.compare(digits, 2, ": ") != 0) abort();
     for (unsigned char c : error) {

@@ -13,8 +13,14 @@ namespace {
 
 std::atomic<size_t> g_live{0};
 std::atomic<size_t> g_allocations{0};
+std::atomic<long> g_failIn{-1};  // allocations left before the one that fails; -1: none fails
+std::atomic<bool> g_failed{false};
 
 void* Allocate(size_t size) {
+  if (g_failIn.load(std::memory_order_relaxed) >= 0 && g_failIn.fetch_sub(1) == 0) {
+    g_failed = true;
+    return nullptr;
+  }
   void* p = malloc(size == 0 ? 1 : size);
   if (p == nullptr) return nullptr;
   g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
@@ -32,6 +38,16 @@ void Free(void* p) {
 
 size_t HeapLiveBytes() { return g_live.load(std::memory_order_relaxed); }
 size_t HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+void HeapFailAllocation(long n) {
+  g_failed = false;
+  g_failIn = n;
+}
+
+bool HeapAllocationFailed() {
+  g_failIn = -1;
+  return g_failed;
+}
 
 void* operator new(size_t size) {
   void* p = Allocate(size);

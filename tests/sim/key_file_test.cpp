@@ -144,6 +144,30 @@ TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
   EXPECT_TRUE(plain.clocks.empty());
 }
 
+// The bounds hold exactly at their limits, and the last line of the largest file a key
+// file may be is named by its true number.
+TEST(KeyFile, RefusesTextPastItsBounds) {
+  struct Case {
+    std::string what, text, error;  // error empty: accepted
+  };
+  const std::string line(kMaxKeyLineBytes - 12, ' ');
+  const Case cases[] = {
+      {"a line at the line bound", "0 down LEFT " + line + "\n0 up LEFT\n", ""},
+      {"a line one byte past it", "0 down LEFT \n0 up LEFT " + line + "  \r\n", "k:2: too large (limit 4096 bytes a line)"},
+      {"a file at the size bound", std::string(kMaxKeyFileBytes, '\n'), ""},
+      {"a file one byte past it", std::string(kMaxKeyFileBytes + 1, '\n'), "k: too large (limit 64 MiB)"},
+      {"the last line of a file at the size bound", std::string(kMaxKeyFileBytes - 1, '\n') + "x",
+       "k:67108864: expected 'TICK down KEY' or 'TICK up KEY', got 1 word"},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> events{KeyEvent{}};
+    std::string error;
+    EXPECT_EQ(ParseKeyFile(c.text, "k", &events, &error), c.error.empty()) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(events.size(), c.error.empty() ? (c.text[0] == '0' ? 2u : 0u) : 1u) << c.what;
+  }
+}
+
 TEST(KeyFile, QuotesOutsideTextSafely) {
   EXPECT_EQ(QuoteForMessage("abc"), "'abc'");
   EXPECT_EQ(QuoteForMessage("a'\\\x7F\xC1"), "'a\\x27\\x5C\\x7F\\xC1'");

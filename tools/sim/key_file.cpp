@@ -1,7 +1,9 @@
 #include "key_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -186,38 +188,52 @@ std::string QuoteForMessage(std::string_view text) {
   return out;
 }
 
+static_assert(kMaxKeyFileBytes < INT_MAX, "every line number of a file within the bound fits an int");
+
 bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error) {
-  KeyFile file;
-  int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++number;
-    std::string problem = ParseLine(text.substr(start, end - start), number, &file);
-    if (!problem.empty()) {
-      *error = name + ":" + std::to_string(number) + ": " + problem;
+  if (text.size() > kMaxKeyFileBytes) {
+    *error = name + ": too large (limit " + KeyFileLimitText() + ")";
+    return false;
+  }
+  try {
+    KeyFile file;
+    size_t number = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      ++number;
+      std::string problem = end - start > kMaxKeyLineBytes
+                                ? "too large (limit " + std::to_string(kMaxKeyLineBytes) + " bytes a line)"
+                                : ParseLine(text.substr(start, end - start), static_cast<int>(number), &file);
+      if (!problem.empty()) {
+        *error = name + ":" + std::to_string(number) + ": " + problem;
+        return false;
+      }
+      start = end + 1;
+    }
+    // A recording is written a whole line at a time; an end line without its newline was cut.
+    if (file.has_end && static_cast<size_t>(file.end.line) == number && text.back() != '\n') {
+      *error = name + ":" + std::to_string(number) + ": the end line is cut short (no newline after it)";
       return false;
     }
-    start = end + 1;
-  }
-  // A recording is written a whole line at a time; an end line without its newline was cut.
-  if (file.has_end && file.end.line == number && !text.empty() && text.back() != '\n') {
-    *error = name + ":" + std::to_string(number) + ": the end line is cut short (no newline after it)";
+    uint32_t late_tick = 0;
+    if (int late = file.has_end ? FirstLineAfterTheEnd(file, &late_tick) : 0; late != 0) {
+      *error = name + ":" + std::to_string(late) + ": tick " + std::to_string(late_tick) +
+               " is after the recording's end at tick " + std::to_string(file.end.tick) + " (line " +
+               std::to_string(file.end.line) + ")";
+      return false;
+    }
+    // Key lines may come in any tick order; a stable sort keeps one tick's events in file order.
+    std::stable_sort(file.events.begin(), file.events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
+    *out = std::move(file);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The lines read so far are freed by now, so the message has room.
+    *error = name + ": too large (out of memory; limit " + KeyFileLimitText() + ")";
     return false;
   }
-  uint32_t late_tick = 0;
-  if (int late = file.has_end ? FirstLineAfterTheEnd(file, &late_tick) : 0; late != 0) {
-    *error = name + ":" + std::to_string(late) + ": tick " + std::to_string(late_tick) +
-             " is after the recording's end at tick " + std::to_string(file.end.tick) + " (line " +
-             std::to_string(file.end.line) + ")";
-    return false;
-  }
-  // Key lines may come in any tick order; a stable sort keeps one tick's events in file order.
-  std::stable_sort(file.events.begin(), file.events.end(),
-                   [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
-  *out = std::move(file);
-  return true;
 }
 
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
@@ -227,6 +243,8 @@ bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<Ke
   *out = std::move(file.events);
   return true;
 }
+
+std::string KeyFileLimitText() { return std::to_string(kMaxKeyFileBytes >> 20) + " MiB"; }
 
 bool ParseWholeNumber(std::string_view text, uint32_t* value) {
   if (text.empty()) return false;

@@ -3,6 +3,7 @@
 // pellux --record, the comment "# end T SUMMARY".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ struct KeyEvent {
   UINT vk = 0;        // virtual-key code
   int line = 0;       // where it stood in the file
 };
+
+// The bounds on a key file, so that no input makes pellux-sim grow without end: the whole
+// file (an hour of play with a clock line every tick takes about 6 MB), and one line
+// without its line end (which also bounds the words of a line). A file within them has
+// at most kMaxKeyFileBytes + 1 lines, so a line number always fits KeyEvent::line.
+constexpr size_t kMaxKeyFileBytes = size_t{64} << 20;
+constexpr size_t kMaxKeyLineBytes = 4096;
 
 // What the game's clock read during one tick, in the order the game read it.
 struct ClockLine {
@@ -39,8 +47,9 @@ struct KeyFile {
   EndLine end;
 };
 
-// Parses a whole key file. On failure *error reads "NAME:LINE: what is wrong" and *out is
-// left untouched.
+// Parses a whole key file. On failure *error reads "NAME:LINE: what is wrong", or
+// "NAME: too large (limit ...)" for text over kMaxKeyFileBytes or when memory runs out,
+// and *out is left untouched.
 bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error);
 // The same for callers that want only the key events.
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
@@ -59,3 +68,6 @@ std::string KeyWord(UINT vk);
 // A piece of outside input made safe for a message: quoted, non-printable bytes as \xNN,
 // and cut short when long.
 std::string QuoteForMessage(std::string_view text);
+
+// kMaxKeyFileBytes as messages give it: "64 MiB".
+std::string KeyFileLimitText();

@@ -1,8 +1,8 @@
 // pellux-sim: runs the real game headless on a virtual clock and prints its state after
 // every tick. See UsageText() for the command line and the key file.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "clock_script.h"
 #include "frame_writer.h"
 #include "game/game.h"
+#include "input_file.h"
 #include "key_file.h"
 #include "options.h"
 #include "state_dump.h"
@@ -25,28 +26,13 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-bool ReadFile(const std::string& path, std::string* text, std::string* error) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *error = path + ": cannot open: " + strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-  bool failed = ferror(f) != 0;
-  int saved = errno;
-  fclose(f);
-  if (failed) {
-    *error = path + ": cannot read: " + strerror(saved);
-    return false;
-  }
-  return true;
+// The output failed at a tick: one line naming it, exit status 1.
+int OutputFailed(const StateDump& dump) {
+  fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(dump.Error()));
+  return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   SimOptions options;
   std::string error;
   switch (ParseOptions(argc, argv, &options, &error)) {
@@ -58,7 +44,7 @@ int main(int argc, char** argv) {
   KeyFile keys;
   if (!options.keys_path.empty()) {
     std::string text;
-    if (!ReadFile(options.keys_path, &text, &error)) return Fail(error);
+    if (!ReadInputFile(options.keys_path, kMaxKeyFileBytes, KeyFileLimitText(), &text, &error)) return Fail(error);
     if (!ParseKeyFile(text, options.keys_path, &keys, &error)) return Fail(error);
   }
   // A recording runs to its end unless told otherwise.
@@ -80,7 +66,7 @@ int main(int argc, char** argv) {
   game.Setup(400, 300);
   FrameWriter frames;
   if (!options.frames_dir.empty() && !frames.Open(options.frames_dir, &error)) return Fail(error);
-  dump.Write(-1, game, options.dump);
+  if (!dump.Write(-1, game, options.dump)) return OutputFailed(dump);
 
   Autopilot autopilot(options.tick_ms);
   std::vector<Autopilot::KeyAction> actions;
@@ -107,11 +93,13 @@ int main(int argc, char** argv) {
     if (state_before == STATE_PLAYING && game.m_nState == STATE_GAMEOVER && first_hit < 0) first_hit = t;
     if (!clock.EndTick(&error)) {
       // The ticks before this one were played as recorded; their lines stand.
-      dump.Finish();
       crt_set_tick_source(nullptr);
+      if (!dump.Finish()) return OutputFailed(dump);
       return Fail(options.keys_path + ":" + error);
     }
-    dump.Write(t, game, options.dump);
+    // Each tick's writes are checked before the next tick runs: a full disk or a reader
+    // gone ends the run here, not after the last tick.
+    if (!dump.Write(t, game, options.dump)) return OutputFailed(dump);
     if (!options.frames_dir.empty() && t % options.every == 0 && !frames.Write(t, game, &error)) {
       dump.Finish();
       fprintf(stderr, "pellux-sim: %s\n", error.c_str());
@@ -128,9 +116,19 @@ int main(int argc, char** argv) {
       fprintf(stderr, "pellux-sim: autopilot: no hit in %u ticks, target %d\n", options.ticks, game.m_nTargetCount);
     }
   }
-  if (!written) {
-    fprintf(stderr, "pellux-sim: cannot write the output: %s\n", strerror(errno));
+  if (!written) return OutputFailed(dump);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The inputs are bounded and their readers answer an allocation failure themselves;
+  // this is the last word for memory running out anywhere else, instead of an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    fputs("pellux-sim: out of memory\n", stderr);
     return 1;
   }
-  return 0;
 }

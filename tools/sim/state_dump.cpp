@@ -1,5 +1,6 @@
 #include "state_dump.h"
 
+#include <cerrno>
 
 namespace {
 constexpr size_t kFlushAt = 1 << 20;
@@ -23,7 +24,7 @@ void StateDump::AppendDouble(double v) {
   Append(text, static_cast<size_t>(n));
 }
 
-void StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
+bool StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
   AppendStateSummary(&m_buffer, tick, game);
   m_buffer += '\n';
 
@@ -52,15 +53,22 @@ void StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
     }
   }
   if (m_buffer.size() >= kFlushAt) Flush();
+  return !m_failed;
 }
 
 void StateDump::Flush() {
-  if (!m_buffer.empty() && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size()) m_failed = true;
+  if (!m_buffer.empty() && !m_failed && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
+    Failed();
   m_buffer.clear();
 }
 
 bool StateDump::Finish() {
   Flush();
-  if (fflush(m_out) != 0 || ferror(m_out)) m_failed = true;
+  if (!m_failed && (fflush(m_out) != 0 || ferror(m_out))) Failed();
   return !m_failed;
+}
+
+void StateDump::Failed() {
+  m_failed = true;
+  m_errno = errno != 0 ? errno : EIO;
 }

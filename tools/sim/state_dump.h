@@ -20,18 +20,24 @@ class StateDump {
   // Checks that the texts can be converted to UTF-8; false with a message if not.
   bool Open(std::string* error);
 
-  // tick -1 is the state after Setup.
-  void Write(int64_t tick, const CGame& game, DumpMode mode);
+  // tick -1 is the state after Setup. false once a write to the output has failed, so
+  // that the run stops at the tick of its first failed write.
+  bool Write(int64_t tick, const CGame& game, DumpMode mode);
 
   // Writes what is buffered; false if the output failed at any point.
   bool Finish();
+
+  // The errno of the first failed write.
+  int Error() const { return m_errno; }
 
  private:
   void Append(const char* text, size_t length);
   void AppendDouble(double v);
   void Flush();
+  void Failed();  // keeps the errno of the first failed write
 
   FILE* m_out;
   std::string m_buffer;
   bool m_failed = false;
+  int m_errno = 0;
 };
