@@ -1,10 +1,7 @@
 #include "app/replay.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "crt/clock.h"
+#include "input_file.h"
 #include "state_summary.h"
 
 namespace {
@@ -25,22 +22,8 @@ CReplay::CReplay() : m_clock(&m_file.clocks, kClockStart, kTickMs) {}
 CReplay::~CReplay() { Uninstall(); }
 
 bool CReplay::Load(const std::string& path, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *error = path + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
   std::string text;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool failed = std::ferror(f) != 0;
-  int saved = errno;
-  std::fclose(f);
-  if (failed) {
-    *error = path + ": cannot read: " + std::strerror(saved);
-    return false;
-  }
+  if (!ReadInputFile(path, kMaxKeyFileBytes, KeyFileLimitText(), &text, error)) return false;
   return LoadText(text, path, error);
 }
 

@@ -44,9 +44,10 @@ status=$?
 note "bad recordings and an unwritable file are refused before a window opens"
 
 start_xvfb
-game_pid=
+game_pid= other_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
@@ -108,9 +109,29 @@ play 10
 xdotool keydown Left
 wait_lines ' down LEFT$' 1
 play 15
+# Another window takes the focus while Left is held: the game gets the release, and so
+# does the recording.
+"$pellux" 2>/dev/null &
+other_pid=$!
+other=
+for _i in $(seq 100); do
+  other=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | grep -vx "$wid" | head -n 1)
+  [ -n "$other" ] && break
+  sleep 0.1
+done
+[ -n "$other" ] || fail "the second window did not appear"
+xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
+wait_lines ' up LEFT$' 1
+xdotool key --clearmodifiers alt+F4
+wait_exit "$other_pid" 10
+other_pid=
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool keyup Left
+note "the focus went away with Left held: its release is recorded"
 xdotool keydown Up
+wait_lines ' down UP$' 1
 play 10
-xdotool keyup Left Up
+xdotool keyup Up
 wait_lines ' up UP$' 1
 wait_hit
 note "first game: steered, then hit at tick $(last_tick)"
