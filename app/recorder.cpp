@@ -29,6 +29,25 @@ CRecorder::~CRecorder() {
 }
 
 bool CRecorder::Create(const std::string& path, std::string* error) {
+  // Refused now rather than found out when the window closes: a folder in the way, a
+  // file that may not be replaced, and the remains of a recording a crash cut short.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = path + ": is a folder";
+    return false;
+  }
+  if (std::filesystem::exists(path, ec)) {
+    std::FILE* old = std::fopen(path.c_str(), "ab");  // opens it for writing, changes nothing
+    if (old == nullptr) {
+      *error = path + ": cannot write: " + std::strerror(errno);
+      return false;
+    }
+    std::fclose(old);
+  }
+  if (std::filesystem::exists(Partial(path), ec) || std::filesystem::is_symlink(Partial(path), ec)) {
+    *error = Partial(path) + ": already there (a recording cut short?); move it away first";
+    return false;
+  }
   std::FILE* file = std::fopen(Partial(path).c_str(), "wb");
   if (file == nullptr) {
     *error = Partial(path) + ": cannot create: " + std::strerror(errno);

@@ -65,11 +65,36 @@ TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
 
 TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   fs::path dir = FreshDir("recorder_refuse");
-  CRecorder nowhere(&FixedClock);
+  std::string crashed = (dir / "crashed.keys").string();
+  std::ofstream(crashed + ".partial") << "0 down RETURN\n";
+  std::string locked = (dir / "locked.keys").string();
+  std::ofstream(locked) << "a recording kept\n";
+  fs::permissions(locked, fs::perms::owner_read);
+  const bool root = geteuid() == 0;  // root may write anything
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {(dir / "no-such-folder" / "game.keys").string(),
+       (dir / "no-such-folder" / "game.keys.partial").string() + ": cannot create: No such file or directory"},
+      {dir.string(), dir.string() + ": is a folder"},
+      {crashed, crashed + ".partial: already there (a recording cut short?); move it away first"},
+      {locked, root ? "" : locked + ": cannot write: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (c.error.empty()) continue;
+    CRecorder refused(&FixedClock);
+    std::string error;
+    EXPECT_FALSE(refused.Create(c.path, &error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(Slurp(crashed + ".partial"), "0 down RETURN\n") << "a crash's recording is kept";
+  EXPECT_EQ(Slurp(locked), "a recording kept\n");
+  fs::remove(crashed + ".partial");
+  fs::remove(crashed);
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::remove(locked);
   std::string error;
-  std::string missing = (dir / "no-such-folder" / "game.keys").string();
-  EXPECT_FALSE(nowhere.Create(missing, &error));
-  EXPECT_EQ(error, missing + ".partial: cannot create: No such file or directory");
 
   std::string path = (dir / "empty.keys").string();
   CRecorder untouched(&FixedClock);
