@@ -139,20 +139,30 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
 
 TEST(SimRun, ClockLinesDriveTheClockAndARecordingRunsToItsEnd) {
   // Enter reads the clock once, every tick of play twice: tick 0 three times.
-  std::string keys = WriteFile("clock.keys",
-                               "0 down RETURN\n"
-                               "0 clock 4294967000 4294967000 4294967000\n"
-                               "2 clock 4294967295 1704\n"
-                               "# end 3 t=3 state=1\n");
-  SimResult run = RunSim({"--keys", keys});
+  const std::string played =
+      "0 down RETURN\n"
+      "0 clock 4294967000 4294967000 4294967000\n"
+      "2 clock 4294967295 1704\n";
+  SimResult run = RunSim({"--keys", WriteFile("clock.keys", played), "--ticks", "4"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 5u) << "the end line's tick sets the run's length";
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[3].find("time=\"0.29\xEC\xB4\x88\" count=\"\xEC\xB4\x9D\xEC\x95\x8C:50\""), std::string::npos)
       << "295 ms from the first reading: " << lines[3];
   EXPECT_EQ(lines[3].rfind("t=2 state=1 target=51 bullets=51 homing=1 ", 0), 0u)
       << "the growth read 2000 ms on, across the wrap: " << lines[3];
-  EXPECT_EQ(Lines(RunSim({"--keys", keys, "--ticks", "2"}).out).size(), 3u) << "--ticks still rules";
+
+  // As a recording: its end line sets the run's length and its state is checked.
+  std::string recording = WriteFile("recording.keys", played + "# end 3 " + lines[4] + "\n");
+  SimResult replayed = RunSim({"--keys", recording});
+  EXPECT_EQ(replayed.exit_code, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, run.out) << "the end line's tick sets the run's length";
+  EXPECT_EQ(Lines(RunSim({"--keys", recording, "--ticks", "2"}).out).size(), 3u) << "--ticks still rules";
+  std::string other = WriteFile("other.keys", played + "# end 3 " + lines[3].replace(2, 1, "3") + "\n");
+  SimResult differs = RunSim({"--keys", other});
+  EXPECT_EQ(differs.exit_code, 2);
+  EXPECT_EQ(differs.err, "pellux-sim: " + other + ":4: the state after tick 3 is not the one recorded\n");
+  EXPECT_EQ(differs.out, run.out) << "the run's lines stand";
 
   // A tick that reads the clock more often than recorded: the ticks before it stand.
   std::string short_line = WriteFile("short.keys", "0 down RETURN\n0 clock 5 5 5\n1 clock 40\n");

@@ -14,6 +14,7 @@
 #include "key_file.h"
 #include "options.h"
 #include "state_dump.h"
+#include "state_summary.h"
 #include "crt/clock.h"
 
 namespace {
@@ -71,6 +72,7 @@ int Run(int argc, char** argv) {
   Autopilot autopilot(options.tick_ms);
   std::vector<Autopilot::KeyAction> actions;
   int64_t first_hit = -1;
+  bool not_as_recorded = false;  // the state after a recording's last tick is another
   size_t next_event = 0;
   for (uint32_t t = 0; t < options.ticks; ++t) {
     DWORD now = static_cast<DWORD>(options.clock_start + static_cast<uint64_t>(t) * options.tick_ms);
@@ -100,6 +102,11 @@ int Run(int argc, char** argv) {
     // Each tick's writes are checked before the next tick runs: a full disk or a reader
     // gone ends the run here, not after the last tick.
     if (!dump.Write(t, game, options.dump)) return OutputFailed(dump);
+    if (keys.has_end && t == keys.end.tick) {
+      std::string summary;
+      AppendStateSummary(&summary, t, game);
+      not_as_recorded = summary != keys.end.summary;
+    }
     if (!options.frames_dir.empty() && t % options.every == 0 && !frames.Write(t, game, &error)) {
       dump.Finish();
       fprintf(stderr, "pellux-sim: %s\n", error.c_str());
@@ -117,6 +124,10 @@ int Run(int argc, char** argv) {
     }
   }
   if (!written) return OutputFailed(dump);
+  if (not_as_recorded) {
+    return Fail(options.keys_path + ":" + std::to_string(keys.end.line) + ": the state after tick " +
+                std::to_string(keys.end.tick) + " is not the one recorded");
+  }
   return 0;
 }
 
