@@ -41,7 +41,13 @@ err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$pellux" --record "$out/no-such-folder/
 status=$?
 [ "$status" -eq 2 ] && [ "$err" = "pellux: $out/no-such-folder/game.keys.partial: cannot create: No such file or directory" ] ||
   fail "--record into a missing folder: status $status, stderr '$err'"
-note "bad recordings and an unwritable file are refused before a window opens"
+# No window, no recording: only the window's own message, and no file left behind.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$pellux" --record "$out/nowindow.keys" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] && [ "${err#pellux: cannot open a window: }" != "$err" ] && [ "$(wc -l <<<"$err")" -eq 1 ] ||
+  fail "--record without a display: status $status, stderr '$err'"
+[ ! -e "$out/nowindow.keys" ] && [ ! -e "$out/nowindow.keys.partial" ] || fail "--record without a window left a file"
+note "bad recordings and an unwritable file are refused before a window opens; no window, no file"
 
 start_xvfb
 game_pid= other_pid=
