@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "res/resource.h"
-#include "win32/kernel.h"
+#include "win32api.h"
 
 namespace {
 
