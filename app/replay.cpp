@@ -17,7 +17,7 @@ constexpr uint32_t kTickMs = 30;
 
 }  // namespace
 
-CReplay::CReplay() : m_clock(&m_file.clocks, kClockStart, kTickMs) {}
+CReplay::CReplay() : m_clock(&m_file, kClockStart, kTickMs) {}
 
 CReplay::~CReplay() { Uninstall(); }
 
@@ -40,7 +40,7 @@ bool CReplay::LoadText(std::string_view text, const std::string& name, std::stri
   }
   m_file = std::move(file);
   m_strName = name;
-  m_clock = ClockScript(&m_file.clocks, kClockStart, kTickMs);
+  m_clock = ClockScript(&m_file, kClockStart, kTickMs);
   m_bLoaded = true;
   return true;
 }

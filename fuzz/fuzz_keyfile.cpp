@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!ParseKeyFile(text, "keys.txt", &file, &error)) {
     if (file.events.size() != 1 || file.events[0].line != -1) abort();  // half written on failure
-    if (!file.clocks.empty() || file.has_end) abort();
+    if (!file.clocks.empty() || !file.readings.empty() || file.has_end) abort();
     if (error.rfind("keys.txt:", 0) != 0) abort();
     if (error.rfind("keys.txt: too large (", 0) == 0) return 0;
     size_t digits = error.find_first_not_of("0123456789", 9);
@@ -42,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t i = 0; i < file.clocks.size(); ++i) {
     const ClockLine& c = file.clocks[i];
-    if (c.readings.empty() || !in_file(c.line)) abort();
+    if (c.count == 0 || c.first + static_cast<uint64_t>(c.count) > file.readings.size() || !in_file(c.line)) abort();
+    if (i > 0 && file.clocks[i - 1].first + file.clocks[i - 1].count != c.first) abort();  // in file order
     if (file.has_end && (c.tick > file.end.tick || c.line > file.end.line)) abort();
     if (i > 0 && file.clocks[i - 1].tick >= c.tick) abort();  // increasing, one a tick
   }
+  if (!file.clocks.empty() && file.clocks.back().first + file.clocks.back().count != file.readings.size()) abort();
   if (file.has_end) {
     if (!in_file(file.end.line) || file.end.summary.rfind("t=" + std::to_string(file.end.tick) + " ", 0) != 0) abort();
   }

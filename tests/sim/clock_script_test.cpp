@@ -4,15 +4,21 @@
 
 namespace {
 
-std::vector<ClockLine> Lines() {
-  return {{2, {100, 101, 102}, 5}, {3, {4294967295u}, 9}, {7, {0, 1}, 12}};
+// Clock lines for ticks 2 (line 5), 3 (line 9) and 7 (line 12).
+KeyFile Recording() {
+  KeyFile file;
+  std::string error;
+  EXPECT_TRUE(ParseKeyFile("0 down RETURN\n\n\n\n2 clock 100 101 102\n\n\n\n3 clock 4294967295\n\n\n7 clock 0 1\n",
+                           "k", &file, &error))
+      << error;
+  return file;
 }
 
 }  // namespace
 
 TEST(ClockScript, GivesEachTicksReadingsInOrderAndTheVirtualClockBetween) {
-  std::vector<ClockLine> lines = Lines();
-  ClockScript clock(&lines, 4294967290u, 30);
+  KeyFile file = Recording();
+  ClockScript clock(&file, 4294967290u, 30);
   struct Tick {
     uint32_t tick;
     std::vector<uint32_t> want;
@@ -46,8 +52,8 @@ TEST(ClockScript, ATickThatReadsMoreOrFewerTimesThanRecordedIsNamed) {
       {3, 0, "9: tick 3 read the clock 0 times but its clock line holds 1 reading: the run is not the one recorded"},
   };
   for (const Case& c : cases) {
-    std::vector<ClockLine> lines = Lines();
-    ClockScript clock(&lines, 0, 30);
+    KeyFile file = Recording();
+    ClockScript clock(&file, 0, 30);
     clock.BeginTick(c.tick);
     uint32_t last = 0;
     for (int i = 0; i < c.reads; ++i) last = clock.Read();

@@ -129,9 +129,11 @@ TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
   EXPECT_EQ(file.events.size(), 2u);
   ASSERT_EQ(file.clocks.size(), 3u);
   EXPECT_EQ(file.clocks[0].tick, 0u);
-  EXPECT_EQ(file.clocks[0].readings, (std::vector<uint32_t>{4294967295u, 4294967295u, 0}));
+  EXPECT_EQ(file.readings, (std::vector<uint32_t>{4294967295u, 4294967295u, 0, 7, 8, 0}));
+  EXPECT_EQ(file.clocks[0].count, 3u);
   EXPECT_EQ(file.clocks[0].line, 3);
-  EXPECT_EQ(file.clocks[1].readings, (std::vector<uint32_t>{7, 8}));
+  EXPECT_EQ(file.clocks[1].first, 3u);
+  EXPECT_EQ(file.clocks[1].count, 2u);
   EXPECT_EQ(file.clocks[2].tick, 4294967295u);
   ASSERT_TRUE(file.has_end);
   EXPECT_EQ(file.end.tick, 4294967295u);

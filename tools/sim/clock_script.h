@@ -5,14 +5,14 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "key_file.h"
 
 class ClockScript {
  public:
-  // lines must stay alive and in increasing tick order (as ParseKeyFile leaves them).
-  ClockScript(const std::vector<ClockLine>* lines, uint32_t clock_start, uint32_t tick_ms);
+  // file must stay alive, its clock lines in increasing tick order (as ParseKeyFile
+  // leaves them).
+  ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms);
 
   // Starts tick t; ticks come in increasing order.
   void BeginTick(uint32_t t);
@@ -24,7 +24,7 @@ class ClockScript {
   bool EndTick(std::string* problem);
 
  private:
-  const std::vector<ClockLine>* m_lines;
+  const KeyFile* m_file;
   uint32_t m_clockStart;
   uint32_t m_tickMs;
   uint32_t m_tick = 0;

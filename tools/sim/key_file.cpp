@@ -48,7 +48,6 @@ std::string ParseClockLine(const std::vector<std::string_view>& words, int numbe
   for (size_t i = 2; i < words.size(); ++i) {
     uint32_t ms = 0;
     if (!ParseWholeNumber(words[i], &ms)) return "clock reading " + QuoteForMessage(words[i]) + kNotWhole;
-    clock.readings.push_back(ms);
   }
   if (!file->clocks.empty()) {
     const ClockLine& last = file->clocks.back();
@@ -62,7 +61,15 @@ std::string ParseClockLine(const std::vector<std::string_view>& words, int numbe
              "): clock lines go in increasing tick order";
     }
   }
-  file->clocks.push_back(std::move(clock));
+  // A file within the size bound holds fewer than 2^32 readings.
+  clock.first = static_cast<uint32_t>(file->readings.size());
+  clock.count = static_cast<uint32_t>(words.size() - 2);
+  for (size_t i = 2; i < words.size(); ++i) {
+    uint32_t ms = 0;
+    ParseWholeNumber(words[i], &ms);
+    file->readings.push_back(ms);
+  }
+  file->clocks.push_back(clock);
   return "";
 }
 

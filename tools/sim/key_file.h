@@ -25,10 +25,13 @@ struct KeyEvent {
 constexpr size_t kMaxKeyFileBytes = size_t{64} << 20;
 constexpr size_t kMaxKeyLineBytes = 4096;
 
-// What the game's clock read during one tick, in the order the game read it.
+// What the game's clock read during one tick, in the order the game read it: the readings
+// KeyFile::readings[first, first + count). Held apart, all in one vector, so that a file of
+// short clock lines costs no more memory than one of key lines.
 struct ClockLine {
   uint32_t tick = 0;
-  std::vector<uint32_t> readings;  // never empty
+  uint32_t first = 0;
+  uint32_t count = 0;  // never 0
   int line = 0;
 };
 
@@ -43,6 +46,7 @@ struct EndLine {
 struct KeyFile {
   std::vector<KeyEvent> events;  // ordered by tick, events of one tick in file order
   std::vector<ClockLine> clocks;  // in increasing tick order, at most one a tick
+  std::vector<uint32_t> readings;  // the clock lines' readings, in file order
   bool has_end = false;           // a recording's end line was read
   EndLine end;
 };

@@ -59,7 +59,7 @@ int Run(int argc, char** argv) {
   StateDump dump(stdout);
   if (!dump.Open(&error)) return Fail(error);
 
-  ClockScript clock(&keys.clocks, options.clock_start, options.tick_ms);
+  ClockScript clock(&keys, options.clock_start, options.tick_ms);
   g_clock = &clock;
   clock.BeginTick(0);  // Setup reads no clock; were it to, it would read tick 0's clock
   crt_set_tick_source(&ScriptedNow);
