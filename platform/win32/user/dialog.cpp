@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "present_scale.h"
 #include "video.h"
 #include "win32/dialog_template.h"
 #include "win32/styles.h"
@@ -100,10 +101,24 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     VideoRelease();
     return Fail(error.empty() ? "the window could not be created" : error);
   }
+  window->scale = PresentScale(window->sdl);
+  if (window->scale > 1) SDL_SetWindowSize(window->sdl, width * window->scale, height * window->scale);
   int client_width = width, client_height = height;
   SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  client_width = std::max(client_width / window->scale, 1);
+  client_height = std::max(client_height / window->scale, 1);
   window->client_width = client_width;
   window->client_height = client_height;
+  // Some drivers give no window surface for some settings (Wayland without a texture);
+  // a window that could never show a frame is a failure to report, not a silent run.
+  if (SDL_GetWindowSurface(window->sdl) == nullptr) {
+    error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
+    SDL_DestroyWindow(window->sdl);
+    VideoRelease();
+    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+                (error.empty() ? std::string() : " (" + error + ")"));
+  }
   if (!window->front.Create(client_width, client_height)) {
     SDL_DestroyWindow(window->sdl);
     VideoRelease();
@@ -190,7 +205,8 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 void PresentWindow(Window& window) {
   if (window.sdl == nullptr || window.destroying) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+  // Also without a surface: the copy clears the request, so the next frame asks again.
+  window.front.CopyTo(surface, window.scale);
   if (surface == nullptr) return;
-  window.front.CopyTo(surface);
   SDL_UpdateWindowSurface(window.sdl);
 }
