@@ -7,6 +7,7 @@
 #include "win32/dialog_template.h"
 #include "win32/styles.h"
 #include "window.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     return Fail("no memory for the window's pixels");
   }
   window->sdl_id = SDL_GetWindowID(window->sdl);
+  X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
   RecordWindowError("");
 
