@@ -154,7 +154,8 @@ void FrontBuffer::CopyTo(SDL_Surface* surface, int scale) {
       const int rows = std::min(front_.height, surface->h / scale);
       const int cols = std::min(front_.width, surface->w / scale);
       const int bpp = surface->format->BytesPerPixel;
-      if (scale > 1) scaled_row_.resize(static_cast<size_t>(cols) * bpp);
+      if (scale > 1) scaled_row_.resize((static_cast<size_t>(cols) * bpp + 3) / 4);
+      auto* row = reinterpret_cast<BYTE*>(scaled_row_.data());
       for (int y = 0; y < rows; ++y) {
         const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
         auto* dst = static_cast<BYTE*>(surface->pixels) + y * scale * surface->pitch;
@@ -163,11 +164,14 @@ void FrontBuffer::CopyTo(SDL_Surface* surface, int scale) {
           continue;
         }
         // Nearest neighbour: each pixel repeated across, then the row repeated down.
-        ConvertRow(src, cols, surface, scaled_row_.data());
-        BYTE* out = dst;
-        for (int x = 0; x < cols; ++x) {
-          const BYTE* pixel = scaled_row_.data() + x * bpp;
-          for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, pixel, bpp);
+        ConvertRow(src, cols, surface, row);
+        if (bpp == 4) {  // every format SDL gives a window here
+          auto* out = static_cast<Uint32*>(static_cast<void*>(dst));
+          for (int x = 0; x < cols; ++x, out += scale) std::fill_n(out, scale, scaled_row_[x]);
+        } else {
+          BYTE* out = dst;
+          for (int x = 0; x < cols; ++x)
+            for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, row + x * bpp, bpp);
         }
         const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
         for (int i = 1; i < scale; ++i) std::memcpy(dst + i * surface->pitch, dst, bytes);

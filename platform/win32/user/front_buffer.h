@@ -66,6 +66,6 @@ class FrontBuffer {
   uint64_t paint_frames_ = 0;   // frames_ when the paint copy was taken
   bool dead_ = false;           // under mutex_
   std::atomic<bool> present_requested_{false};
-  std::vector<BYTE> scaled_row_;  // the window's thread only: one row before it is widened
+  std::vector<Uint32> scaled_row_;  // the window's thread only: one row before it is widened
 
 };
