@@ -1,10 +1,12 @@
-// pellux-sim run on bad input and on output that cannot be written, as one table: key
-// files that break in ways people's files do or that have no end, options with bytes that
-// must not reach a terminal raw, --every without --frames, stdout on a full disk, closed
-// or read by a reader who leaves, and frame folders holding names the run did not make.
-// Each row gives the input, the exit status and the one "pellux-sim: ..." line on stderr,
+// The programs run on bad input and on output that cannot be written, as one table.
+// pellux-sim: key files that break in ways people's files do or that have no end, options
+// with bytes that must not reach a terminal raw, --every without --frames, stdout on a
+// full disk, closed or read by a reader who leaves, and frame folders holding names the
+// run did not make. The game: displays that are named but cannot be reached.
+// Each row gives the input, the exit status and the one "PROGRAM: ..." line on stderr,
 // and the run must leave stdout empty where nothing may run and every entry of its frame
-// folder as it was. The plain cases of each message are in pellux-sim's own tests.
+// folder as it was. The plain cases of each message are in the programs' own tests
+// (the game's other display cases in tests/e2e/no_display.sh).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -79,11 +81,24 @@ pid_t EndlessLines(const int pipe[2]) {
   return pid;
 }
 
-// Runs pellux-sim with args (no shell). SIGPIPE is ignored, as under `trap '' PIPE`, so a
+// The game's rows run it with no display but those the row names, and a Wayland runtime
+// folder with no compositor in it.
+struct Display {
+  std::vector<std::pair<std::string, std::string>> vars;  // empty: pellux-sim's row
+};
+
+void UseDisplay(const Display& display, const std::string& runtime) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  for (const auto& [name, value] : display.vars) setenv(name.c_str(), value.c_str(), 1);
+}
+
+// Runs the program with args (no shell). SIGPIPE is ignored, as under `trap '' PIPE`, so a
 // reader who leaves shows as a failed write; memoryLimit bounds its address space.
-SimRun RunSim(const std::vector<std::string>& args, Stdin in, Stdout where, rlim_t memoryLimit) {
+SimRun RunSim(const char* program, const std::vector<std::string>& args, Stdin in, Stdout where,
+              rlim_t memoryLimit, const Display& display, const std::string& runtime) {
   const std::string out = TempPath("out"), err = TempPath("err");
-  std::vector<char*> argv{const_cast<char*>(PELLUX_SIM)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
@@ -106,6 +121,7 @@ SimRun RunSim(const std::vector<std::string>& args, Stdin in, Stdout where, rlim
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
       if (fd > 2) close(fd);
     signal(SIGPIPE, SIG_IGN);
+    if (!display.vars.empty()) UseDisplay(display, runtime);
     if (memoryLimit != RLIM_INFINITY) {
       rlimit limit{memoryLimit, memoryLimit};
       setrlimit(RLIMIT_AS, &limit);
@@ -178,7 +194,14 @@ struct Case {
   std::string folder = "";             // a frame folder whose entries must all stay as they were
   std::vector<std::string> made = {};  // ... but for these, which the run writes
   rlim_t memoryLimit = RLIM_INFINITY;  // not under a sanitizer, whose shadow memory needs more
+  Display display = {};                // the game's rows: the display it is given
 };
+
+#ifdef PELLUX_GAME
+constexpr const char* kGame = PELLUX_GAME;
+#else
+constexpr const char* kGame = nullptr;  // built without the game window
+#endif
 
 TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   const std::string known = " (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)\n";
@@ -206,6 +229,12 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   fs::create_directories(partialLink);
   fs::create_symlink(TempPath("link_target"), partialLink + "/frame-000000.png.partial");
   fs::create_directories(frameDir + "/frame-000001.png");
+  const std::string runtime = TempPath("runtime");  // a Wayland runtime folder, no compositor
+  fs::create_directories(runtime);
+  const std::string noWindow = "pellux: cannot open a window: ";
+  const std::string noX = "cannot connect to the X display ':249' (no X server is running on it)";
+  const std::string noWayland = "cannot connect to the Wayland display 'wayland-9' (no compositor is listening: " +
+                                runtime + "/wayland-9 is not a socket)";
 
   const Case cases[] = {
       // Key files.
@@ -262,12 +291,19 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
       {"the frame's name is a folder", {"--ticks", "2", "--frames", frameDir}, 1,
        "pellux-sim: " + frameDir + "/frame-000001.png: cannot write: Is a directory\n", "", Stdin::kNone,
        Stdout::kFile, frameDir, {"frame-000000.png"}},
+      // The game without a display it can reach: what it tried, and why each failed.
+      {"both displays named, neither reachable", {}, 1, noWindow + noX + "; " + noWayland + "\n", "", Stdin::kNone,
+       Stdout::kFile, "", {}, RLIM_INFINITY, Display{{{"DISPLAY", ":249"}, {"WAYLAND_DISPLAY", "wayland-9"}}}},
+      {"x11 asked for, its display unreachable", {}, 1, noWindow + noX + "\n", "", Stdin::kNone, Stdout::kFile, "",
+       {}, RLIM_INFINITY, Display{{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":249"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.memoryLimit != RLIM_INFINITY && kSanitized) continue;
+    const bool game = !c.display.vars.empty();
+    if (game && kGame == nullptr) continue;
     const std::map<std::string, std::string> before = Listing(c.folder);
-    SimRun run = RunSim(c.args, c.in, c.where, c.memoryLimit);
+    SimRun run = RunSim(game ? kGame : PELLUX_SIM, c.args, c.in, c.where, c.memoryLimit, c.display, runtime);
     EXPECT_EQ(run.status, c.status) << "-1: killed, by the guard or by an abort";
     EXPECT_TRUE(PrintableLine(run.err)) << run.err;
     if (!c.err.empty()) {
@@ -275,7 +311,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
     } else {
       EXPECT_EQ(run.err.rfind(c.errPrefix, 0), 0u) << run.err;
     }
-    if (c.status == 2) {
+    if (c.status == 2 || game) {
       EXPECT_EQ(run.out, "") << "nothing runs";
     }
     if (c.folder.empty()) continue;
@@ -288,7 +324,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(TempPath("link_target")))) << "the link was not followed";
   for (const std::string& path : {bom, late, twice, cr, longKey, longLine, binary, over, within}) unlink(path.c_str());
-  for (const std::string& dir : {partialDir, partialFile, partialLink, frameDir}) fs::remove_all(dir);
+  for (const std::string& dir : {partialDir, partialFile, partialLink, frameDir, runtime}) fs::remove_all(dir);
 }
 
 }  // namespace

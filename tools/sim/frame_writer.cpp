@@ -1,7 +1,13 @@
 #include "frame_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -13,9 +19,32 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-// Writes the frame to a file it creates, exclusively: "x" refuses a name that exists
-// already, be it a file, a folder or a link, so nothing there is overwritten or followed.
-// A file it could not finish is removed; *created says whether there was one.
+#ifndef O_BINARY
+#define O_BINARY 0  // POSIX files have no text mode
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+// A new file, created here or not at all: O_EXCL refuses a name that exists already, be it
+// a file, a folder or a link (which it does not follow). fopen's "x" would say the same
+// where the C library knows it, but Windows' msvcrt ignores it; open() has O_EXCL on both.
+FILE* CreateNewFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    int saved = errno;
+    close(fd);
+    std::remove(path.c_str());  // made just now, by this call
+    errno = saved;
+  }
+  return file;
+}
+
+// Writes the frame to a file it creates itself, so that nothing already there is
+// overwritten or followed. *created says whether there is such a file to remove when
+// the write fails.
 bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std::string* error) {
   *created = false;
   // The surface's rows are bottom-up BGR; a PNG wants top-down RGB.
@@ -29,7 +58,7 @@ bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std:
       out[3 * x + 2] = row[3 * x];
     }
   }
-  FILE* file = std::fopen(path.c_str(), "wbx");
+  FILE* file = CreateNewFile(path);
   if (file == nullptr) {
     *error = path + ": cannot create: " + strerror(errno);
     return false;
