@@ -1,6 +1,6 @@
-// UTF-8 for the subset's own use: the font engine hands face names to fontconfig and the
-// window layer hands dialog titles to SDL, both as UTF-8 (on Windows, kernel32's
-// WideCharToMultiByte does this job). Not a Win32 call: plain C++ inside the subset.
+// The subset's one UTF-8 encoder: the font engine hands face names to fontconfig and the
+// window layer hands dialog titles to SDL as UTF-8, and the subset's WideCharToMultiByte
+// (CP_UTF8) is built on it. Not a Win32 call: plain C++ inside the subset.
 #pragma once
 
 #include <string>
