@@ -109,6 +109,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     VideoRelease();
     return Fail("no memory for the window's pixels");
   }
+  window->front.AttachWindow(window->sdl);
   window->sdl_id = SDL_GetWindowID(window->sdl);
   SDL_StopTextInput();  // keys only; no character messages, no input method
   RecordWindowError("");
@@ -189,8 +190,5 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 
 void PresentWindow(Window& window) {
   if (window.sdl == nullptr || window.destroying) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
-  if (surface == nullptr) return;
-  window.front.CopyTo(surface);
-  SDL_UpdateWindowSurface(window.sdl);
+  window.front.Present(window.sdl);
 }

@@ -108,12 +108,21 @@ bool FrontBuffer::Resize(int width, int height) {
 }
 
 void FrontBuffer::Destroy() {
+  std::unique_ptr<ShmPresenter> shm;
   {
     std::lock_guard lock(mutex_);
     dead_ = true;
     FreeDib(&front_);
+    shm = std::move(shm_);
   }
+  shm.reset();  // waits for the server to finish with it; nothing can present any more
   FreeDib(&paint_);
+}
+
+void FrontBuffer::AttachWindow(SDL_Window* window) {
+  std::unique_ptr<ShmPresenter> shm = ShmPresenter::Open(window);  // outside the lock: a round trip
+  std::lock_guard lock(mutex_);
+  if (!dead_) shm_ = std::move(shm);
 }
 
 HDC FrontBuffer::Lock() {
@@ -128,31 +137,61 @@ HDC FrontBuffer::Lock() {
 void FrontBuffer::Unlock(HWND owner) {
   ++frames_;
   // Pushed under the lock: Destroy, and the video shutdown after it, cannot overtake it.
-  if (!dead_ && !present_requested_.exchange(true)) RequestPresent(owner);
+  if (!dead_ && !PresentShm() && !present_requested_.exchange(true)) RequestPresent(owner);
   mutex_.unlock();
 }
 
-void FrontBuffer::CopyTo(SDL_Surface* surface) {
+void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format) const {
+  const int rows = std::min(front_.height, height);
+  const int cols = std::min(front_.width, width);
+  for (int y = 0; y < rows; ++y) {
+    const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
+    BYTE* dst = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    if (format == SDL_PIXELFORMAT_RGB888) {
+      w32gdi::Row24To32(src, dst, cols);
+    } else {
+      // SDL's BGR24 is bytes B, G, R in memory, as a DIB row.
+      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, pitch);
+    }
+  }
+}
+
+bool FrontBuffer::PresentShm() {
+  if (shm_ == nullptr) return false;
+  if (shm_->Broken()) {
+    shm_.reset();  // SDL's window surface from now on
+    return false;
+  }
+  if (front_.bits == nullptr) return true;
+  int pitch = 0;
+  // The X image is the window's client area, which is the front buffer's size.
+  if (BYTE* pixels = shm_->Begin(front_.width, front_.height, &pitch)) {
+    WidenInto(pixels, pitch, front_.width, front_.height, SDL_PIXELFORMAT_RGB888);
+    shm_->Finish();
+  }
+  return !shm_->Broken();
+}
+
+void FrontBuffer::Present(SDL_Window* window) {
   present_requested_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (dead_) return;
+    if (PresentShm()) return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  CopyTo(surface);
+  SDL_UpdateWindowSurface(window);
+}
+
+void FrontBuffer::CopyTo(SDL_Surface* surface) {
   if (surface == nullptr) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   {
     std::lock_guard lock(mutex_);
-    if (!dead_ && front_.bits != nullptr) {
-      const int rows = std::min(front_.height, surface->h);
-      const int cols = std::min(front_.width, surface->w);
-      const Uint32 format = surface->format->format;
-      for (int y = 0; y < rows; ++y) {
-        const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
-        auto* dst = static_cast<BYTE*>(surface->pixels) + y * surface->pitch;
-        if (format == SDL_PIXELFORMAT_RGB888) {
-          w32gdi::Row24To32(src, dst, cols);
-        } else {
-          // SDL's BGR24 is bytes B, G, R in memory, as a DIB row.
-          SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, surface->pitch);
-        }
-      }
-    }
+    if (!dead_ && front_.bits != nullptr)
+      WidenInto(static_cast<BYTE*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format->format);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
