@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "present_scale.h"
 #include "video.h"
 #include "win32/dialog_template.h"
 #include "win32/styles.h"
@@ -100,8 +101,12 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     VideoRelease();
     return Fail(error.empty() ? "the window could not be created" : error);
   }
+  window->scale = PresentScale(window->sdl);
+  if (window->scale > 1) SDL_SetWindowSize(window->sdl, width * window->scale, height * window->scale);
   int client_width = width, client_height = height;
   SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  client_width = std::max(client_width / window->scale, 1);
+  client_height = std::max(client_height / window->scale, 1);
   window->client_width = client_width;
   window->client_height = client_height;
   if (!window->front.Create(client_width, client_height)) {
@@ -109,7 +114,20 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     VideoRelease();
     return Fail("no memory for the window's pixels");
   }
-  window->front.AttachWindow(window->sdl);
+  // On a local X server the frames go out through shared memory of our own, and SDL's
+  // window surface (another image of the window's size) is never made.
+  window->front.AttachWindow(window->sdl, window->scale);
+  // Some drivers give no window surface for some settings (Wayland without a texture);
+  // a window that could never show a frame is a failure to report, not a silent run.
+  if (!window->front.PresentsItself() && SDL_GetWindowSurface(window->sdl) == nullptr) {
+    error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
+    window->front.Destroy();
+    SDL_DestroyWindow(window->sdl);
+    VideoRelease();
+    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+                (error.empty() ? std::string() : " (" + error + ")"));
+  }
   window->sdl_id = SDL_GetWindowID(window->sdl);
   SDL_StopTextInput();  // keys only; no character messages, no input method
   RecordWindowError("");

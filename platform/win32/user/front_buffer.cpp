@@ -119,9 +119,10 @@ void FrontBuffer::Destroy() {
   FreeDib(&paint_);
 }
 
-void FrontBuffer::AttachWindow(SDL_Window* window) {
+void FrontBuffer::AttachWindow(SDL_Window* window, int scale) {
   std::unique_ptr<ShmPresenter> shm = ShmPresenter::Open(window);  // outside the lock: a round trip
   std::lock_guard lock(mutex_);
+  scale_ = std::max(scale, 1);
   if (!dead_) shm_ = std::move(shm);
 }
 
@@ -141,18 +142,34 @@ void FrontBuffer::Unlock(HWND owner) {
   mutex_.unlock();
 }
 
-void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format) const {
-  const int rows = std::min(front_.height, height);
-  const int cols = std::min(front_.width, width);
+// The front buffer into a width x height target, each pixel a block of scale x scale:
+// widened and spread across in one pass straight into the target's row, which the next
+// scale - 1 rows then copy. The widening is by hand for the format X11 gives, SDL's
+// conversion (through one spare row when scaling) for any other (SDL's BGR24 is bytes
+// B, G, R in memory, as a DIB row).
+void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format, int scale) {
+  if (scale < 1) return;
+  const int rows = std::min(front_.height, height / scale);
+  const int cols = std::min(front_.width, width / scale);
+  const int bpp = SDL_BYTESPERPIXEL(format);
+  const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
+  if (format != SDL_PIXELFORMAT_RGB888 && scale > 1) scaled_row_.resize(static_cast<size_t>(cols) * bpp);
   for (int y = 0; y < rows; ++y) {
     const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
-    BYTE* dst = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    BYTE* dst = pixels + static_cast<ptrdiff_t>(y) * scale * pitch;
     if (format == SDL_PIXELFORMAT_RGB888) {
-      w32gdi::Row24To32(src, dst, cols);
-    } else {
-      // SDL's BGR24 is bytes B, G, R in memory, as a DIB row.
+      w32gdi::Row24To32Scaled(src, dst, cols, scale);
+    } else if (scale == 1) {
       SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, pitch);
+    } else {
+      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, scaled_row_.data(), pitch);
+      BYTE* out = dst;
+      for (int x = 0; x < cols; ++x) {
+        const BYTE* pixel = scaled_row_.data() + x * bpp;
+        for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, pixel, bpp);
+      }
     }
+    for (int i = 1; i < scale; ++i) std::memcpy(dst + i * pitch, dst, bytes);
   }
 }
 
@@ -164,12 +181,18 @@ bool FrontBuffer::PresentShm() {
   }
   if (front_.bits == nullptr) return true;
   int pitch = 0;
-  // The X image is the window's client area, which is the front buffer's size.
-  if (BYTE* pixels = shm_->Begin(front_.width, front_.height, &pitch)) {
-    WidenInto(pixels, pitch, front_.width, front_.height, SDL_PIXELFORMAT_RGB888);
+  // The X image is the window's client area in the screen's pixels.
+  const int width = front_.width * scale_, height = front_.height * scale_;
+  if (BYTE* pixels = shm_->Begin(width, height, &pitch)) {
+    WidenInto(pixels, pitch, width, height, SDL_PIXELFORMAT_RGB888, scale_);
     shm_->Finish();
   }
   return !shm_->Broken();
+}
+
+bool FrontBuffer::PresentsItself() {
+  std::lock_guard lock(mutex_);
+  return shm_ != nullptr;
 }
 
 void FrontBuffer::Present(SDL_Window* window) {
@@ -180,20 +203,16 @@ void FrontBuffer::Present(SDL_Window* window) {
     if (PresentShm()) return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return;
-  CopyTo(surface);
-  SDL_UpdateWindowSurface(window);
-}
-
-void FrontBuffer::CopyTo(SDL_Surface* surface) {
-  if (surface == nullptr) return;
+  if (surface == nullptr) return;  // the request is cleared: the next frame asks again
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   {
     std::lock_guard lock(mutex_);
     if (!dead_ && front_.bits != nullptr)
-      WidenInto(static_cast<BYTE*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format->format);
+      WidenInto(static_cast<BYTE*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format->format,
+                scale_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window);
 }
 
 HDC FrontBuffer::BeginPaint() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "shm_present.h"
 
@@ -33,9 +34,12 @@ class FrontBuffer {
   bool Resize(int width, int height);
   void Destroy();
 
-  // Window's thread, once its SDL window exists: presents through shared memory from now
-  // on where the display allows it (Destroy ends that before the SDL window goes).
-  void AttachWindow(SDL_Window* window);
+  // Window's thread, once its SDL window exists and before anyone else knows the buffer:
+  // the window's scale (each pixel shown as scale x scale), and the present through shared
+  // memory from now on where the display allows it (Destroy ends it before the SDL window
+  // goes). PresentsItself: whether it does, so that SDL's window surface is not needed.
+  void AttachWindow(SDL_Window* window, int scale);
+  bool PresentsItself();
 
   // Any thread (GetDC/ReleaseDC). Lock gives the DC, or NULL (and holds nothing) once
   // destroyed; it is recursive for the thread that holds it. Unlock counts a new frame
@@ -45,8 +49,8 @@ class FrontBuffer {
   void Unlock(HWND owner);
 
   // Window's thread: the present (an expose, a paint, a request from Unlock), through
-  // shared memory or into SDL's window surface. Clears the request first, so a frame
-  // released during the copy asks again.
+  // shared memory or into SDL's window surface, each pixel a block of scale x scale.
+  // Clears the request first, so a frame released during the copy asks again.
   void Present(SDL_Window* window);
 
   // Window's thread: the paint DC draws on a copy, taken under the lock; EndPaint puts it
@@ -67,10 +71,9 @@ class FrontBuffer {
   static bool MakeDib(int width, int height, Dib* out);
   static void FreeDib(Dib* dib);
   static void CopyPixels(const Dib& from, Dib* to);
-  // Widens the front buffer's overlap with a width x height target of 32-bit rows.
-  void WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format) const;
+  // The front buffer into a width x height target of that SDL format, scaled.
+  void WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format, int scale);
   bool PresentShm();  // under mutex_; false when there is no shared-memory present
-  void CopyTo(SDL_Surface* surface);
 
   std::recursive_mutex mutex_;
   Dib front_;                   // pixels under mutex_; the fields change only on the window's thread
@@ -80,4 +83,7 @@ class FrontBuffer {
   bool dead_ = false;           // under mutex_
   std::unique_ptr<ShmPresenter> shm_;  // under mutex_, as is its connection
   std::atomic<bool> present_requested_{false};
+  std::vector<BYTE> scaled_row_;  // under mutex_: one row of another format before it is spread
+  int scale_ = 1;                 // set before the buffer is known to other threads
+
 };
