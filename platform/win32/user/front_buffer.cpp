@@ -230,7 +230,11 @@ HDC FrontBuffer::BeginPaint() {
 
 void FrontBuffer::EndPaint() {
   if (paint_.dc == nullptr) return;
-  std::lock_guard lock(mutex_);
-  if (dead_ || frames_ != paint_frames_) return;  // a newer frame is already there
-  CopyPixels(paint_, &front_);
+  {
+    std::lock_guard lock(mutex_);
+    // Unless a newer frame is already there.
+    if (!dead_ && frames_ == paint_frames_) CopyPixels(paint_, &front_);
+  }
+  // Paints are rare (an expose, an invalidated window): the copy is not kept between them.
+  FreeDib(&paint_);
 }
