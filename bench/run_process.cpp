@@ -6,7 +6,8 @@
 // Starts PROGRAM N times (pinned to CPU C when given) and times each start from the fork
 // to the first frame on screen: the first moment its window (found by _NET_WM_PID) shows
 // a row of pixels 40 rows down that is at least nine tenths black, as the game's screens
-// and the minimal presenter's frame are. The last start then runs on: after S seconds of
+// and the minimal presenter's frame are. A window shows what is under it until it is
+// drawn, so the screen's root must not be black (Xvfb -wr makes it white). The last start then runs on: after S seconds of
 // settling, for S seconds, the CPU time of all its threads (/proc/PID/task/*/schedstat,
 // nanoseconds), its heap allocations (SO is the preloaded malloc counter, read through
 // its shared file), and at the end its peak RSS (VmHWM). Needs DISPLAY.
@@ -213,6 +214,12 @@ int main(int argc, char** argv) {
   Display* dpy = XOpenDisplay(nullptr);
   if (dpy == nullptr) return Usage("cannot open the display (DISPLAY)");
   XSetErrorHandler(IgnoreXErrors);
+  {
+    XImage* corner = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, AllPlanes, ZPixmap);
+    const bool black = corner != nullptr && XGetPixel(corner, 0, 0) == 0;
+    if (corner != nullptr) XDestroyImage(corner);
+    if (black) return Usage("the root window is black, so a window not yet drawn would pass for a frame (Xvfb -wr)");
+  }
   char count_file[] = "/tmp/pellux-runbench-XXXXXX";
   int fd = mkstemp(count_file);
   if (fd < 0) return Usage("cannot make a temporary file");

@@ -188,9 +188,9 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(SDL_Window* window) {
   impl->visual = attrs.visual;
   impl->completion = XShmGetEventBase(display) + ShmCompletion;
   impl->gc = XCreateGC(display, impl->window, 0, nullptr);
-  // One image now, so that a server that refuses shared memory sends us back to SDL at once.
-  if (impl->gc == nullptr || !impl->MakeImage(attrs.width > 0 ? attrs.width : 1, attrs.height > 0 ? attrs.height : 1))
-    return nullptr;
+  // A one-pixel image now, so that a server that refuses shared memory sends us back to
+  // SDL at once; the first frame makes the image of its size.
+  if (impl->gc == nullptr || !impl->MakeImage(1, 1)) return nullptr;
   return std::unique_ptr<ShmPresenter>(new ShmPresenter(std::move(impl)));
 }
 
