@@ -1,6 +1,7 @@
 // LoadIconA: an icon group's best image for the standard size, decoded once and shared.
 #include "win32/icons.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@ struct Icon {
   WORD ordinal;      // the group's number, or 0 with a name
   std::string name;  // the group's name, upper-cased
   IconPixels pixels;
+  std::vector<IconPixels> group;  // every image of the group that decodes, largest first
 };
 
 struct IconCache {
@@ -74,6 +76,24 @@ bool PickImage(const BYTE* group, size_t size, WORD* id) {
   return true;
 }
 
+// Every image of the group, for a window manager that shows icons at more than one size.
+void DecodeGroup(const Win32Module* m, const BYTE* group, size_t size, std::vector<IconPixels>* out) {
+  WORD count = 0;
+  if (!ReadU16(group, size, 4, &count) || !Fits(size, kGroupHeader, kGroupEntry * count)) return;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* image;
+    size_t imageSize;
+    const WORD id = PeekU16(group, kGroupHeader + kGroupEntry * i + 12);
+    IconPixels pixels;
+    if (id != 0 && Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize) &&
+        DecodeIconDib(image, imageSize, &pixels)) {
+      out->push_back(std::move(pixels));
+    }
+  }
+  std::stable_sort(out->begin(), out->end(),
+                   [](const IconPixels& a, const IconPixels& b) { return a.width * a.height > b.width * b.height; });
+}
+
 Icon* Decode(const Win32Module* m, const ResId& name) {
   const BYTE* group;
   const BYTE* image;
@@ -81,11 +101,12 @@ Icon* Decode(const Win32Module* m, const ResId& name) {
   WORD id = 0;
   if (!Find(m, name, RT_GROUP_ICON, &group, &groupSize) || !PickImage(group, groupSize, &id)) return nullptr;
   if (id == 0 || !Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize)) return nullptr;
-  auto icon = new Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}};
+  auto icon = new Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}};
   if (!DecodeIconDib(image, imageSize, &icon->pixels)) {
     delete icon;
     return nullptr;
   }
+  DecodeGroup(m, group, groupSize, &icon->group);
   return icon;
 }
 
@@ -115,6 +136,21 @@ BOOL Win32GetIconPixels(HICON hIcon, int* width, int* height, const DWORD** argb
     *width = icon->pixels.width;
     *height = icon->pixels.height;
     *argb = icon->pixels.argb.data();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL Win32GetIconGroupImage(HICON hIcon, int index, int* width, int* height, const DWORD** argb) {
+  IconCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (const Icon* icon : cache.icons) {
+    if (reinterpret_cast<HICON>(const_cast<Icon*>(icon)) != hIcon) continue;
+    if (index < 0 || static_cast<size_t>(index) >= icon->group.size()) return FALSE;
+    const IconPixels& image = icon->group[index];
+    *width = image.width;
+    *height = image.height;
+    *argb = image.argb.data();
     return TRUE;
   }
   return FALSE;

@@ -7,6 +7,7 @@
 #include "win32/dialog_template.h"
 #include "win32/styles.h"
 #include "window.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
                 (error.empty() ? std::string() : " (" + error + ")"));
   }
   window->sdl_id = SDL_GetWindowID(window->sdl);
+  X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
   RecordWindowError("");
 

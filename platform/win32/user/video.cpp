@@ -7,6 +7,7 @@
 
 #include "display_reason.h"
 #include "win32/user.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ bool StartVideo(std::string* error) {
         continue;
       }
     }
+    if (SDL_strcasecmp(driver.c_str(), "x11") == 0 || asked) X11ForgiveLateWakeups();
     // An explicit SDL_VIDEODRIVER stays in charge; otherwise the hint picks the driver.
     if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
