@@ -188,6 +188,13 @@ void PrintProcess(const JsonValue& root) {
   std::printf("\nThe whole program under Xvfb (medians of %d rounds, the programs pinned to one CPU; load average "
               "at the start: %s):\n\n",
               m.count("minpresent") ? m["minpresent"].rounds : 0, load.c_str());
+  std::printf(
+      "The ready screen is build/pellux as shipped; play and the game-over screen are its bench build\n"
+      "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
+      "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
+      "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
+      "allocations: a malloc counter preloaded into the process (bench/malloc_count.c), all threads\n"
+      "and libraries; first frame: from the fork to the window's first frame on screen.\n\n");
   std::printf("| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
               "|---|---:|---:|---:|---:|---:|\n");
   for (const Program& p : kPrograms) {
