@@ -38,37 +38,43 @@ done
 
 wayland_env=(env -u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket")
 
-"${wayland_env[@]}" "$pellux" 2>"$out/pellux.stderr" &
-game_pid=$!
-# The game's client is the one that titles a toplevel "Pellux 1.0 BETA"; count the
-# surface commits it makes after that: each presented frame is one.
-client= commits=0
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$out/pellux.stderr")"
-  if [ -z "$client" ]; then
-    client=$(grep -m 1 'set_title("Pellux 1.0 BETA")' "$log" | grep -o 'client 0x[0-9a-f]*')
-  fi
-  if [ -n "$client" ]; then
-    commits=$(grep -F "$client rq" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
-    [ "$commits" -ge 30 ] && break
-  fi
-  sleep 0.1
-done
-[ -n "$client" ] || fail "no window titled 'Pellux 1.0 BETA' appeared"
-[ "$commits" -ge 30 ] || fail "the window shows no new frames (only $commits commits)"
-echo "wayland: window appeared; $commits frames committed"
+# play SCALE: the game's window appears, frames arrive tick after tick, and SIGTERM
+# closes it with status 0. The game's client is the one that titles a toplevel "Pellux
+# 1.0 BETA"; each presented frame is one surface commit it makes.
+play() {
+  local scale=$1 client= commits=0 _ status seen
+  seen=$(wc -l <"$log")  # the lines of the runs before
+  "${wayland_env[@]}" "$pellux" --scale "$scale" 2>"$out/pellux.stderr" &
+  game_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "x$scale: the game ended (status $?): $(cat "$out/pellux.stderr")"; }
+    if [ -z "$client" ]; then
+      client=$(grep -m 1 'set_title("Pellux 1.0 BETA")' <(tail -n "+$((seen + 1))" "$log") | grep -o 'client 0x[0-9a-f]*')
+    fi
+    if [ -n "$client" ]; then
+      commits=$(grep -F "$client rq" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
+      [ "$commits" -ge 30 ] && break
+    fi
+    sleep 0.1
+  done
+  [ -n "$client" ] || fail "x$scale: no window titled 'Pellux 1.0 BETA' appeared"
+  [ "$commits" -ge 30 ] || fail "x$scale: the window shows no new frames (only $commits commits)"
+  echo "wayland: x$scale: window appeared; $commits frames committed"
 
-kill -TERM "$game_pid"
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM: $(cat "$out/pellux.stderr")"
-echo "wayland: closed, exit status 0"
+  kill -TERM "$game_pid"
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "x$scale: the game did not end on SIGTERM"
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "x$scale: exit status $status after SIGTERM: $(cat "$out/pellux.stderr")"
+  echo "wayland: x$scale: closed, exit status 0"
+}
+play 1
+play 2
 
 # Without a texture the Wayland driver gives no window surface: said, not a silent run.
 err=$("${wayland_env[@]}" SDL_FRAMEBUFFER_ACCELERATION=0 "$pellux" 2>&1 >/dev/null)

@@ -91,17 +91,6 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   // On a local X server the frames go out through shared memory of our own, and SDL's
   // window surface (another image of the window's size) is never made.
   window->front.AttachWindow(window->sdl, window->scale);
-  // Some drivers give no window surface for some settings (Wayland without a texture);
-  // a window that could never show a frame is a failure to report, not a silent run.
-  if (!window->front.PresentsItself() && SDL_GetWindowSurface(window->sdl) == nullptr) {
-    error = SDL_GetError();
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
-    window->front.Destroy();
-    SDL_DestroyWindow(window->sdl);
-    VideoRelease();
-    return Fail("the " + driver + " driver gives the window no surface to draw on" +
-                (error.empty() ? std::string() : " (" + error + ")"));
-  }
   window->sdl_id = SDL_GetWindowID(window->sdl);
   X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
@@ -110,6 +99,19 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   const HWND hwnd = AddWindow(window);
   CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
   if (!IsWindow(hwnd)) return nullptr;  // the dialog destroyed itself while starting
+  // Some drivers give no window surface for some settings (Wayland without a texture);
+  // a window that could never show a frame is a failure to report, not a silent run.
+  // Asked only now that the dialog has its size: a texture made for the template's size
+  // and then resized has crashed Mesa's software renderer under Wayland.
+  // Where the frames go out through shared memory the surface is never needed nor made.
+  SDL_ClearError();  // only what the surface's making says counts
+  if (!window->front.PresentsItself() && SDL_GetWindowSurface(window->sdl) == nullptr) {
+    error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
+    DestroyWindow(hwnd);
+    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+                (error.empty() ? std::string() : " (" + error + ")"));
+  }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
   return hwnd;
 }

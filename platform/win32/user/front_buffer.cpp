@@ -153,7 +153,8 @@ void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint
   const int cols = std::min(front_.width, width / scale);
   const int bpp = SDL_BYTESPERPIXEL(format);
   const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
-  if (format != SDL_PIXELFORMAT_RGB888 && scale > 1) scaled_row_.resize(static_cast<size_t>(cols) * bpp);
+  if (format != SDL_PIXELFORMAT_RGB888 && scale > 1) scaled_row_.resize((static_cast<size_t>(cols) * bpp + 3) / 4);
+  auto* row = reinterpret_cast<BYTE*>(scaled_row_.data());
   for (int y = 0; y < rows; ++y) {
     const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
     BYTE* dst = pixels + static_cast<ptrdiff_t>(y) * scale * pitch;
@@ -162,11 +163,14 @@ void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint
     } else if (scale == 1) {
       SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, pitch);
     } else {
-      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, scaled_row_.data(), pitch);
-      BYTE* out = dst;
-      for (int x = 0; x < cols; ++x) {
-        const BYTE* pixel = scaled_row_.data() + x * bpp;
-        for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, pixel, bpp);
+      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, row, pitch);
+      if (bpp == 4) {  // whole pixels, every format SDL gives a window here
+        auto* out = static_cast<Uint32*>(static_cast<void*>(dst));
+        for (int x = 0; x < cols; ++x, out += scale) std::fill_n(out, scale, scaled_row_[x]);
+      } else {
+        BYTE* out = dst;
+        for (int x = 0; x < cols; ++x)
+          for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, row + x * bpp, bpp);
       }
     }
     for (int i = 1; i < scale; ++i) std::memcpy(dst + i * pitch, dst, bytes);

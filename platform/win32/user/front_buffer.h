@@ -83,7 +83,7 @@ class FrontBuffer {
   bool dead_ = false;           // under mutex_
   std::unique_ptr<ShmPresenter> shm_;  // under mutex_, as is its connection
   std::atomic<bool> present_requested_{false};
-  std::vector<BYTE> scaled_row_;  // under mutex_: one row of another format before it is spread
-  int scale_ = 1;                 // set before the buffer is known to other threads
+  std::vector<Uint32> scaled_row_;  // under mutex_: one row of another format before it is spread
+  int scale_ = 1;                   // set before the buffer is known to other threads
 
 };

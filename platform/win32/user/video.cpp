@@ -56,18 +56,13 @@ std::vector<std::string> DriversToTry() {
   return drivers;
 }
 
-// How the window surface is made, set before the first one. On X11 SDL's own
-// framebuffer (a shared-memory image) is an order of magnitude cheaper than a texture;
-// Wayland has no such framebuffer, and of the textures OpenGL ES is the cheaper there.
-// Other drivers (the offscreen one of the tests) keep SDL's default.
+// How the window surface is made, set before the first one. Wayland has no framebuffer
+// of SDL's own, so there the surface is a texture, OpenGL ES's being the cheaper. Every
+// other driver uses its own framebuffer: on X11 a shared-memory image, an order of
+// magnitude cheaper than a texture; the offscreen one of the tests a block of memory.
 void ChoosePresentPath(const char* driver) {
-  if (SDL_strcasecmp(driver, "x11") == 0) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  } else if (SDL_strcasecmp(driver, "wayland") == 0) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
-  } else {
-    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  }
+  const bool wayland = SDL_strcasecmp(driver, "wayland") == 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "opengles2" : "0");
 }
 
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
