@@ -1,7 +1,13 @@
 #include "frame_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +19,34 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-bool WritePng(const std::string& path, CDibSurface& surface, std::string* error) {
+#ifndef O_BINARY
+#define O_BINARY 0  // POSIX files have no text mode
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+// A new file, created here or not at all: O_EXCL refuses a name that exists already, be it
+// a file, a folder or a link (which it does not follow). fopen's "x" would say the same
+// where the C library knows it, but Windows' msvcrt ignores it; open() has O_EXCL on both.
+FILE* CreateNewFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    int saved = errno;
+    close(fd);
+    std::remove(path.c_str());  // made just now, by this call
+    errno = saved;
+  }
+  return file;
+}
+
+// Writes the frame to a file it creates itself, so that nothing already there is
+// overwritten or followed. *created says whether there is such a file to remove when
+// the write fails.
+bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std::string* error) {
+  *created = false;
   // The surface's rows are bottom-up BGR; a PNG wants top-down RGB.
   std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
   for (int y = 0; y < kHeight; ++y) {
@@ -25,16 +58,27 @@ bool WritePng(const std::string& path, CDibSurface& surface, std::string* error)
       out[3 * x + 2] = row[3 * x];
     }
   }
+  FILE* file = CreateNewFile(path);
+  if (file == nullptr) {
+    *error = path + ": cannot create: " + strerror(errno);
+    return false;
+  }
+  *created = true;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = kWidth;
   png.height = kHeight;
   png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    *error = path + ": cannot write: " + png.message;
-    return false;
+  bool encoded = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
+  bool written = encoded && std::fflush(file) == 0;
+  int saved = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    saved = errno;
   }
-  return true;
+  if (written) return true;
+  *error = path + ": cannot write: " + (encoded ? strerror(saved) : png.message);
+  return false;
 }
 
 }  // namespace
@@ -63,8 +107,9 @@ bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   std::snprintf(name, sizeof name, "/frame-%06lld.png", tick);
   std::string path = m_dir + name;
   std::string partial = path + ".partial";
-  if (!WritePng(partial, m_target, error)) {
-    std::remove(partial.c_str());
+  bool created = false;
+  if (!WritePng(partial, m_target, &created, error)) {
+    if (created) std::remove(partial.c_str());  // only the file this run made
     return false;
   }
   if (std::rename(partial.c_str(), path.c_str()) != 0) {

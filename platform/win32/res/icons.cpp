@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,13 +103,25 @@ Icon* Decode(const Win32Module* m, const ResId& name) {
   WORD id = 0;
   if (!Find(m, name, RT_GROUP_ICON, &group, &groupSize) || !PickImage(group, groupSize, &id)) return nullptr;
   if (id == 0 || !Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize)) return nullptr;
-  auto icon = new Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}};
-  if (!DecodeIconDib(image, imageSize, &icon->pixels)) {
-    delete icon;
-    return nullptr;
-  }
+  auto icon = std::make_unique<Icon>(Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}});
+  if (!DecodeIconDib(image, imageSize, &icon->pixels)) return nullptr;
   DecodeGroup(m, group, groupSize, &icon->group);
-  return icon;
+  return icon.release();
+}
+
+// LoadIconA under the cache's lock; memory running out throws.
+HICON LoadCached(const Win32Module* m, const ResId& name) {
+  const std::string key = name.name ? UpperName(name.name) : std::string();
+  IconCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (Icon* icon : cache.icons)
+    if (icon->module == m && icon->ordinal == name.ordinal && icon->name == key) return reinterpret_cast<HICON>(icon);
+  // Room first, growing as push_back would, so that adding the icon below cannot fail.
+  if (cache.icons.size() == cache.icons.capacity()) cache.icons.reserve(2 * cache.icons.size() + 1);
+  Icon* icon = Decode(m, name);
+  if (icon == nullptr) return nullptr;
+  cache.icons.push_back(icon);
+  return reinterpret_cast<HICON>(icon);
 }
 
 }  // namespace
@@ -117,15 +131,12 @@ HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (hInstance == nullptr || !ResIdFromString(lpIconName, &name)) return nullptr;  // no system icons
   const Win32Module* m = Win32ModuleFromHandle(hInstance);
   if (m == nullptr) return nullptr;
-  const std::string key = name.name ? UpperName(name.name) : std::string();
-  IconCache& cache = Cache();
-  std::lock_guard<std::mutex> guard(cache.lock);
-  for (Icon* icon : cache.icons)
-    if (icon->module == m && icon->ordinal == name.ordinal && icon->name == key) return reinterpret_cast<HICON>(icon);
-  Icon* icon = Decode(m, name);
-  if (icon == nullptr) return nullptr;
-  cache.icons.push_back(icon);
-  return reinterpret_cast<HICON>(icon);
+  // Memory running out is one more reason for NULL, as for an icon it cannot read.
+  try {
+    return LoadCached(m, name);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 BOOL Win32GetIconPixels(HICON hIcon, int* width, int* height, const DWORD** argb) {
