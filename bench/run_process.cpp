@@ -220,7 +220,12 @@ int main(int argc, char** argv) {
     if (corner != nullptr) XDestroyImage(corner);
     if (black) return Usage("the root window is black, so a window not yet drawn would pass for a frame (Xvfb -wr)");
   }
-  char count_file[] = "/tmp/pellux-runbench-XXXXXX";
+  // The counter's file, in the system's temporary folder.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : P_tmpdir) + "/pellux-runbench-XXXXXX";
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  char* count_file = name.data();
   int fd = mkstemp(count_file);
   if (fd < 0) return Usage("cannot make a temporary file");
   close(fd);
