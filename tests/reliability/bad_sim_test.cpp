@@ -96,7 +96,7 @@ void UseDisplay(const Display& display, const std::string& runtime) {
 // Runs the program with args (no shell). SIGPIPE is ignored, as under `trap '' PIPE`, so a
 // reader who leaves shows as a failed write; memoryLimit bounds its address space.
 ProgramRun RunProgram(const char* program, const std::vector<std::string>& args, Stdin in, Stdout where,
-              rlim_t memoryLimit, const Display& display, const std::string& runtime) {
+                      rlim_t memoryLimit, const Display& display, const std::string& runtime) {
   const std::string out = TempPath("out"), err = TempPath("err");
   std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
