@@ -168,8 +168,10 @@ std::string GameUsage() {
          "  --help         print this help and exit\n"
          "  --version      print the version and exit\n"
          "\n"
-         "Exit status: 0 when the window is closed, 1 when no window could be opened,\n"
-         "2 for a bad option.\n";
+         "Exit status: 0 when the window is closed, 1 when no window could be opened\n"
+         "(or a recording could not be written whole, or a replay went astray), 2 for a\n"
+         "bad option, a --record FILE that cannot be made or a --replay FILE that is not\n"
+         "a whole recording.\n";
 }
 
 std::string GameVersion() {

@@ -46,10 +46,26 @@ bool CGameApp::ReadCommandLine() {
 BOOL CGameApp::InitInstance() {
   if (!ReadCommandLine()) return FALSE;
   CGameDlg dlg;
+  // A recording that cannot be made, or one that cannot be played, is refused before
+  // the window opens.
+  std::string error;
+  if ((!m_options.m_strRecord.empty() && !dlg.RecordTo(m_options.m_strRecord, &error)) ||
+      (!m_options.m_strReplay.empty() && !dlg.ReplayFrom(m_options.m_strReplay, &error))) {
+    Fail(error, 2);
+    return FALSE;
+  }
   m_pMainWnd = &dlg;
-  dlg.DoModal();
+  const INT_PTR nResult = dlg.DoModal();
+  if (!dlg.FinishRun(nResult != -1, &error)) Fail(error, 1);
   // The window is gone; FALSE ends the program instead of entering a message loop.
   return FALSE;
+}
+
+void CGameApp::Fail(const std::string& message, int nExitCode) {
+  if (!message.empty()) {
+    std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", message.c_str());
+  }
+  m_nExitCode = nExitCode;
 }
 
 int CGameApp::ExitInstance() { return m_nExitCode; }

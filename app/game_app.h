@@ -3,6 +3,8 @@
 #pragma once
 
 #include "afx/afxwin.h"
+#include <string>
+
 #include "app/command_line.h"
 
 class CGameApp : public CWinApp {
@@ -20,6 +22,8 @@ class CGameApp : public CWinApp {
   // False when the run ends at the command line (--help, --version, a bad option), with
   // m_nExitCode set.
   bool ReadCommandLine();
+  // Says what went wrong, if anything is to be said, and ends the run with nExitCode.
+  void Fail(const std::string& message, int nExitCode);
 
   int m_nExitCode = 0;
 };

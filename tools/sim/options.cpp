@@ -10,8 +10,9 @@ const char* UsageText() {
          "\n"
          "Runs the game headless on a virtual clock and prints its state after every tick.\n"
          "\n"
-         "  --ticks N          ticks to run (default 1000)\n"
-         "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY'\n"
+         "  --ticks N          ticks to run (default 1000, or to the end of a recording)\n"
+         "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY', and the\n"
+         "                     clock's readings of a tick: 'T clock MS [MS ...]'\n"
          "  --clock-start MS   tick counter when the game is set up (default 0)\n"
          "  --tick-ms MS       milliseconds between ticks (default 30)\n"
          "  --dump MODE        summary: one line a tick; full: also every bullet and star\n"
@@ -88,6 +89,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
         return ParseOutcome::kError;
       }
     } else {
+      if (name == "--ticks") parsed.ticks_given = true;
       uint32_t* target = name == "--ticks" ? &parsed.ticks : name == "--clock-start" ? &parsed.clock_start : &parsed.tick_ms;
       if (!ParseWholeNumber(value, target)) {
         *error = std::string(name) + " takes a whole number from 0 to 4294967295, not " + QuoteForMessage(value);

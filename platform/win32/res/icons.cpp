@@ -103,8 +103,7 @@ Icon* Decode(const Win32Module* m, const ResId& name) {
   WORD id = 0;
   if (!Find(m, name, RT_GROUP_ICON, &group, &groupSize) || !PickImage(group, groupSize, &id)) return nullptr;
   if (id == 0 || !Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize)) return nullptr;
-  auto icon =
-      std::make_unique<Icon>(Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}});
+  auto icon = std::make_unique<Icon>(Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}});
   if (!DecodeIconDib(image, imageSize, &icon->pixels)) return nullptr;
   DecodeGroup(m, group, groupSize, &icon->group);
   return icon.release();
