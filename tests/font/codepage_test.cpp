@@ -75,15 +75,15 @@ TEST(FontCodePage, Utf8EncodesEveryLengthAndReplacesWhatIsNoCharacter) {
   };
   const Case cases[] = {
       {u"A", "A"},
-      {u"\u007F\u0080", "\x7F\xC2\x80"},                       // the last 1-byte, the first 2-byte
-      {u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},              // the last 2-byte, the first 3-byte
-      {u"\uAD74\uB9BC", "\xEA\xB5\xB4\xEB\xA6\xBC"},          // "굴림"
+      {u"\u007F\u0080", "\x7F\xC2\x80"},              // the last 1-byte, the first 2-byte
+      {u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},      // the last 2-byte, the first 3-byte
+      {u"\uAD74\uB9BC", "\xEA\xB5\xB4\xEB\xA6\xBC"},  // "굴림"
       {u"\uFFFF", "\xEF\xBF\xBF"},
-      {u"\xD800\xDC00", "\xF0\x90\x80\x80"},                  // a pair: U+10000
-      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},                  // a pair: U+10FFFF
-      {std::u16string(1, 0xD800) + u"A", "\xEF\xBF\xBD" "A"},     // a high surrogate alone
-      {std::u16string(1, 0xDC00), "\xEF\xBF\xBD"},               // a low surrogate alone
-      {u"A" + std::u16string(1, 0xDBFF), "A\xEF\xBF\xBD"},        // a pair cut off at the end
+      {u"\xD800\xDC00", "\xF0\x90\x80\x80"},                         // a pair: U+10000
+      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},                         // a pair: U+10FFFF
+      {std::u16string(1, 0xD800) + u"A", "\xEF\xBF\xBD\x41"},        // a high surrogate alone, then "A"
+      {std::u16string(1, 0xDC00), "\xEF\xBF\xBD"},                   // a low surrogate alone
+      {u"A" + std::u16string(1, 0xDBFF), "A\xEF\xBF\xBD"},           // a pair cut off at the end
       {std::u16string{0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in the wrong order
   };
   for (const Case& c : cases) EXPECT_EQ(w32::Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
@@ -100,7 +100,7 @@ TEST(FontCodePage, WideCharToMultiByteSizesAndRefusesAsWindowsDoes) {
   char out[16] = {};
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, nullptr, 0, nullptr, nullptr), 7) << "the room needed";
   ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, sizeof out, nullptr, nullptr), 7);
-  EXPECT_EQ(std::string(out, 7), "\xEC\xB4\x9D" "A" "\xEF\xBF\xBD");
+  EXPECT_EQ(std::string(out, 7), "\xEC\xB4\x9D\x41\xEF\xBF\xBD");  // "총", "A", U+FFFD
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof out, nullptr, nullptr), 8) << "-1: with the NUL";
   EXPECT_EQ(out[7], '\0');
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, 6, nullptr, nullptr), 0) << "room too small";

@@ -81,6 +81,7 @@ TEST(BadInputBitmap, EachLieGetsItsAnswer) {
     Bytes bytes;
     Answer answer;
   };
+  // clang-format off
   const Case cases[] = {
       {"as it should be", Dib(good), {true, 4, 4, 24}},
       {"a whole .bmp file, its file header in front", [&] {
@@ -113,6 +114,7 @@ TEST(BadInputBitmap, EachLieGetsItsAnswer) {
       {"just over 64 MiB of pixels", Dib(with([](Header& h) { h.width = 8192; h.height = 8193; h.bpp = 8; }), 0, 64),
        kRefused},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rel::Exact exact(c.bytes);

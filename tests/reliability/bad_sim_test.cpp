@@ -236,6 +236,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   const std::string noWayland = "cannot connect to the Wayland display 'wayland-9' (no compositor is listening: " +
                                 runtime + "/wayland-9 is not a socket)";
 
+  // clang-format off
   const Case cases[] = {
       // Key files.
       {"a byte-order mark before the first line", {"--keys", bom}, 2,
@@ -297,6 +298,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
       {"x11 asked for, its display unreachable", {}, 1, noWindow + noX + "\n", "", Stdin::kNone, Stdout::kFile, "",
        {}, RLIM_INFINITY, Display{{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":249"}}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.memoryLimit != RLIM_INFINITY && kSanitized) continue;
