@@ -6,7 +6,7 @@
 
 #include "afx/afxwin.h"
 #include "game/game.h"
-#include "win32/winmm.h"
+#include "win32api.h"
 
 class CGameDlg : public CDialog {
  public:

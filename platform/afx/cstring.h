@@ -2,7 +2,7 @@
 // conversion happens here; the bytes go to the code-page ("A") text calls as they are.
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 class CString {
  public:

@@ -1,12 +1,13 @@
 #include "frame_writer.h"
 
-#include <png.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
+
+#include "png_encode.h"
 
 namespace {
 
@@ -14,24 +15,26 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
 bool WritePng(const std::string& path, CDibSurface& surface, std::string* error) {
-  // The surface's rows are bottom-up BGR; a PNG wants top-down RGB.
-  std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+  // The surface's rows are bottom-up; the encoder takes them top-down.
+  std::vector<unsigned char> bgr(static_cast<size_t>(kWidth) * kHeight * 3);
   for (int y = 0; y < kHeight; ++y) {
-    const BYTE* row = surface.GetScanLine(y);
-    unsigned char* out = &rgb[static_cast<size_t>(y) * kWidth * 3];
-    for (int x = 0; x < kWidth; ++x) {
-      out[3 * x] = row[3 * x + 2];
-      out[3 * x + 1] = row[3 * x + 1];
-      out[3 * x + 2] = row[3 * x];
-    }
+    std::memcpy(&bgr[static_cast<size_t>(y) * kWidth * 3], surface.GetScanLine(y), static_cast<size_t>(kWidth) * 3);
   }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = kWidth;
-  png.height = kHeight;
-  png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    *error = path + ": cannot write: " + png.message;
+  std::vector<unsigned char> png;
+  std::string why;
+  if (!EncodePng(bgr.data(), kWidth, kHeight, &png, &why)) {
+    *error = path + ": cannot write: " + why;
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    *error = path + ": cannot write: " + strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int saved = errno;
+  if (std::fclose(file) != 0 || !written) {
+    *error = path + ": cannot write: " + strerror(written ? errno : saved);
     return false;
   }
   return true;
@@ -40,12 +43,13 @@ bool WritePng(const std::string& path, CDibSurface& surface, std::string* error)
 }  // namespace
 
 bool FrameWriter::Open(const std::string& dir, std::string* error) {
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    *error = dir + ": cannot create: " + strerror(errno);
+  // std::filesystem, so that the folder may be given with either slash on Windows.
+  std::error_code ec;
+  if (!std::filesystem::create_directory(dir, ec) && ec && ec != std::errc::file_exists) {
+    *error = dir + ": cannot create: " + ec.message();
     return false;
   }
-  struct stat info;
-  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (!std::filesystem::is_directory(dir, ec)) {
     *error = dir + ": not a folder";
     return false;
   }
@@ -60,8 +64,8 @@ bool FrameWriter::Open(const std::string& dir, std::string* error) {
 bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   game.Render(&m_target.m_dc);
   char name[64];
-  std::snprintf(name, sizeof name, "/frame-%06lld.png", tick);
-  std::string path = m_dir + name;
+  std::snprintf(name, sizeof name, "frame-%06lld.png", tick);
+  std::string path = (std::filesystem::path(m_dir) / name).string();
   std::string partial = path + ".partial";
   if (!WritePng(partial, m_target, error)) {
     std::remove(partial.c_str());

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "afx/winapp.h"
-#include "win32/resources.h"
+#include "win32api.h"
 
 int main(int argc, char** argv) {
   AfxSetProgramPath(argc > 0 ? argv[0] : nullptr);

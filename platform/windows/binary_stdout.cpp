@@ -1,0 +1,13 @@
+// Standard output in binary mode from the start: the C library's text mode would turn
+// every "\n" into "\r\n", and pellux-sim writes the same bytes on every platform. Linked
+// as an object into the console programs built for Windows.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+namespace {
+
+[[maybe_unused]] const int binary_stdout = _setmode(_fileno(stdout), _O_BINARY);
+
+}  // namespace
