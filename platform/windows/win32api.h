@@ -10,3 +10,5 @@
 #include <windows.h>
 
 #include <mmsystem.h>
+
+#include "windows/wide_font.h"
