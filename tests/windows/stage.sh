@@ -94,7 +94,7 @@ done
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
 # screen, play and the game-over screen are all among them.
 printf '20 down RETURN\n' >"$out/still.keys"
-frame_args=(--ticks 900 --keys still.keys --every 30)
+frame_args=(--ticks 300 --keys still.keys --every 10)
 (cd "$out" && "$sim_linux" "${frame_args[@]}" --frames frames-linux >/dev/null) || fail "Linux frames"
 (cd "$out" && "$wine_run" "$sim_windows" "${frame_args[@]}" --frames frames-windows >/dev/null) ||
   fail "Windows frames"
