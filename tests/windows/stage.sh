@@ -2,7 +2,9 @@
 # The Windows stage of scripts/test: the Windows build (scripts/build-windows) against the
 # Linux one, under Wine in a prefix of the build's own.
 #   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs;
-#   2. the game, surface, frame and wide-font tests built for Windows, through ctest;
+#   2. the game, surface, frame and wide-font tests built for Windows, the soak (an hour
+#      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
+#      times with ticks running, against the system's user32 and winmm), through ctest;
 #   3. pellux-sim.exe and the Linux pellux-sim on one table of replays: the same output,
 #      byte for byte, the same messages and the same exit status;
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
@@ -31,7 +33,17 @@ for f in "$sim_linux" "$linux/tests/windows/frame_compare" "$linux/tests/e2e/png
          "$windows/pellux.exe"; do
   [ -x "$f" ] || fail "$f is missing: build both trees first"
 done
-cleanup() { "$wineserver" -k 2>/dev/null; }
+# A private X server with a window manager for everything but the end-to-end test: the
+# stress test opens windows, and without a manager Wine waits on each activation.
+. tests/e2e/xvfb.sh
+start_xvfb
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+cleanup() {
+  "$wineserver" -k 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
 trap cleanup EXIT
 
 # Wine makes its prefix on the first start; once, before anything is compared.
@@ -53,11 +65,15 @@ done
 ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
   { cat "$out/ctest.log"; fail "tests built for Windows"; }
 note "$(grep -E 'tests passed' "$out/ctest.log")"
+grep -E '^(stress|soak): ' "$windows/Testing/Temporary/LastTest.log" | sed 's/^/windows:   /'
 
 # 3. Replays. One table: a name, the folder to run in (so that messages name the same
 # relative files on both), pellux-sim's arguments. Every key file the tests keep is a case.
 dump=summary
 cases=(
+  # The soak of pellux-sim.exe: an hour of play, the autopilot's first hit at tick 65,824
+  # (target 1,037), then the game-over screen to the end. First, as the longest.
+  "autopilot-hour|.|--ticks 120000 --autopilot"
   "autopilot-20000|.|--ticks 20000 --autopilot --dump $dump"
   "tick-counter-wrap|.|--ticks 3000 --clock-start 4294900000 --tick-ms 33 --autopilot --dump $dump"
 )
@@ -116,6 +132,8 @@ note "frames: $frames equal outside the texts; in $text of them the texts' pixel
 # brings them up again on the e2e test's own X server.
 "$wineserver" -k 2>/dev/null
 "$wineserver" -w 2>/dev/null
+kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+wm_pid= xvfb_pid=
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine_run" "$windows/pellux.exe" >"$out/pellux-wine"
 chmod +x "$out/pellux-wine"
 tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
