@@ -1,8 +1,8 @@
 // Dealing bullets, the bullet pass of a play tick, and the draws they make. The order of
 // the draws and of the operations is part of the game: the same draws must deal and
-// steer the same field everywhere.
-#include <cmath>
-
+// steer the same field everywhere, so the angles go through the game's own correctly
+// rounded atan, sin and cos, never the C library's.
+#include "crt/math.h"
 #include "crt/rand.h"
 #include "game/game.h"
 
@@ -44,14 +44,14 @@ void CGame::SpawnBullets(BOOL bHoming) {
     if (dx == 0) {
       deg = 90.0;  // whichever side of the ship the bullet is on
     } else {
-      deg = atan((m_dShipY - b.y) / dx) * kRadToDeg;
+      deg = crt_atan((m_dShipY - b.y) / dx) * kRadToDeg;
     }
     if (dx < 0) deg = deg + 180.0;
     deg = ((crt_rand() % 6) + deg) - 3.0;
     double speed = (crt_rand() % 100) * 0.01 + 2.0;
     double rad = deg * kDegToRad;
-    b.vx = cos(rad) * speed;
-    b.vy = sin(rad) * speed;
+    b.vx = crt_cos(rad) * speed;
+    b.vy = crt_sin(rad) * speed;
     b.bHoming = bHoming;
     m_listBullet.AddTail(b);
   }
@@ -65,10 +65,10 @@ BOOL CGame::MoveBullets() {
 
     if (b.bHoming) {
       double dx = m_dShipX - b.x;
-      double ang = dx == 0 ? kQuarterTurn : atan((m_dShipY - b.y) / dx);
+      double ang = dx == 0 ? kQuarterTurn : crt_atan((m_dShipY - b.y) / dx);
       if (dx < 0) ang = ang + kHalfTurn;
-      b.vx = Clamp(cos(ang) * kHomingAccel + b.vx, -kHomingLimit, kHomingLimit);
-      b.vy = Clamp(sin(ang) * kHomingAccel + b.vy, -kHomingLimit, kHomingLimit);
+      b.vx = Clamp(crt_cos(ang) * kHomingAccel + b.vx, -kHomingLimit, kHomingLimit);
+      b.vy = Clamp(crt_sin(ang) * kHomingAccel + b.vy, -kHomingLimit, kHomingLimit);
     }
 
     b.x = b.x + b.vx;

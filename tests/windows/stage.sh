@@ -68,19 +68,23 @@ note "$(grep -E 'tests passed' "$out/ctest.log")"
 grep -E '^(stress|soak): ' "$windows/Testing/Temporary/LastTest.log" | sed 's/^/windows:   /'
 
 # 3. Replays. One table: a name, the folder to run in (so that messages name the same
-# relative files on both), pellux-sim's arguments. Every key file the tests keep is a case.
-dump=summary
+# relative files on both), pellux-sim's arguments. The golden replays' table
+# (tests/replays/replays.txt: long sessions from key files, 20,000 autopilot ticks, a run
+# across the tick counter's wrap), every key file the fuzzers start from (broken ones too:
+# the same message and status), and an hour of the autopilot.
+dump=full
 cases=(
   # The soak of pellux-sim.exe: an hour of play, the autopilot's first hit at tick 65,824
   # (target 1,037), then the game-over screen to the end. First, as the longest.
   "autopilot-hour|.|--ticks 120000 --autopilot"
-  "autopilot-20000|.|--ticks 20000 --autopilot --dump $dump"
-  "tick-counter-wrap|.|--ticks 3000 --clock-start 4294900000 --tick-ms 33 --autopilot --dump $dump"
 )
-for keys in fuzz/corpus/fuzz_keyfile/*.keys tests/replays/*.keys; do
-  [ -f "$keys" ] || continue
+while read -r name args; do
+  cases+=("$name|tests/replays|$args --dump $dump")
+done < <(grep -E '^[a-z]' tests/replays/replays.txt)
+for keys in fuzz/corpus/fuzz_keyfile/*.keys; do
   cases+=("$(basename "$keys" .keys)|$(dirname "$keys")|--ticks 3000 --keys $(basename "$keys") --dump $dump")
 done
+[ ${#cases[@]} -gt 5 ] || fail "the table of replays is missing its cases"
 # run_case NAME DIR BUILD PROGRAM ARGS...: hashes stdout, keeps stderr and the status.
 run_case() {
   local name=$1 dir=$2 build=$3
@@ -104,7 +108,7 @@ for entry in "${cases[@]}"; do
     cmp -s "$out/$name.linux.$part" "$out/$name.windows.$part" ||
       fail "replay $name ($args): the $part differs (see $out/$name.*)"
   done
-  note "replay $name: the same $dump dump, messages and status ($(cat "$out/$name.linux.status"))"
+  note "replay $name ($args): the same output, messages and status ($(cat "$out/$name.linux.status"))"
 done
 
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "crt/math.h"
 #include "crt/rand.h"
 
 namespace {
@@ -51,12 +52,12 @@ AutopilotBody Deal(Lcg& rng, int width, int height, double ship_x, double ship_y
     default: x = 0; break;
   }
   double dx = ship_x - x;
-  double deg = dx == 0 ? 90.0 : atan((ship_y - y) / dx) * 57.324840764331206;
+  double deg = dx == 0 ? 90.0 : crt_atan((ship_y - y) / dx) * 57.324840764331206;
   if (dx < 0) deg = deg + 180.0;
   deg = ((rng.Next() % 6) + deg) - 3.0;
   double speed = (rng.Next() % 100) * 0.01 + 2.0;
   double rad = deg * 0.017444444444444446;
-  return {x, y, cos(rad) * speed, sin(rad) * speed, homing, track};
+  return {x, y, crt_cos(rad) * speed, crt_sin(rad) * speed, homing, track};
 }
 
 double Clamp3(double v) { return v < -3.0 ? -3.0 : v > 3.0 ? 3.0 : v; }
@@ -64,10 +65,10 @@ double Clamp3(double v) { return v < -3.0 ? -3.0 : v > 3.0 ? 3.0 : v; }
 // The homing steer, as the bullet pass has it.
 void Steer(double ship_x, double ship_y, double x, double y, double* vx, double* vy) {
   double dx = ship_x - x;
-  double ang = dx == 0 ? 1.57 : atan((ship_y - y) / dx);
+  double ang = dx == 0 ? 1.57 : crt_atan((ship_y - y) / dx);
   if (dx < 0) ang = ang + 3.14;
-  *vx = Clamp3(cos(ang) * 0.1 + *vx);
-  *vy = Clamp3(sin(ang) * 0.1 + *vy);
+  *vx = Clamp3(crt_cos(ang) * 0.1 + *vx);
+  *vy = Clamp3(crt_sin(ang) * 0.1 + *vy);
 }
 
 bool Outside(double x, double y, int width, int height) { return x < 0 || y < 0 || x > width || y > height; }
@@ -209,8 +210,8 @@ void Autopilot::SetGuides(const CGame& game, DWORD now) {
   double played = static_cast<double>(now - game.m_dwStartTick) / (m_tickMs ? m_tickMs : 1);
   for (int half = 0; half < 2; ++half) {
     double phase = 2 * kPi * (played + (half + 1) * kPlanTicks) / m_tuning.guide_period;
-    m_guide[half][0] = game.m_nWidth / 2.0 + m_tuning.guide_rx * cos(phase);
-    m_guide[half][1] = game.m_nHeight / 2.0 + m_tuning.guide_ry * sin(phase);
+    m_guide[half][0] = game.m_nWidth / 2.0 + m_tuning.guide_rx * crt_cos(phase);
+    m_guide[half][1] = game.m_nHeight / 2.0 + m_tuning.guide_ry * crt_sin(phase);
   }
 }
 
