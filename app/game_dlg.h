@@ -18,8 +18,9 @@ class CGameDlg : public CDialog {
 
   // The timer's callback, on the timer's thread: dwUser is the dialog.
   static void CALLBACK TimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
-  // One tick: Update, then Render onto the window, all under the lock.
-  void OnTimer(UINT nIDEvent);
+  // One tick: Update, then Render onto the window, all under the lock. Virtual so that a
+  // test can watch the ticks where they happen.
+  virtual void OnTimer(UINT nIDEvent);
 
  protected:
   afx_msg void OnPaint();

@@ -2,11 +2,11 @@
 // window and no lock of its own; its caller serialises every call.
 #pragma once
 
+#include "afx/afxtempl.h"
 #include "afx/cdc.h"
 #include "afx/cstring.h"
 #include "afx/gdiobj.h"
 #include "game/bullet.h"
-#include "game/list.h"
 #include "game/star.h"
 #include "gfx/dib_surface.h"
 #include "win32api.h"
@@ -35,7 +35,9 @@ class CGame {
   void Reset();
   void OnKeyDown(UINT nChar);
   void OnKeyUp(UINT nChar);
-  // One tick: in play the twelve steps below; on the other screens only the message.
+  // One tick. In play: the texts, the ship, the bullets (a hit ends the tick there), the
+  // top-up to the target count, the target's growth, the stars. On the ready and
+  // game-over screens only the message is set.
   void Update();
   // Composes the frame on the back buffer and copies it onto pDC at (0, 0).
   void Render(CDC* pDC);
@@ -47,13 +49,14 @@ class CGame {
   // Sets the stars' wrap bounds and tops the star list up to 100.
   void SpawnStars();
 
-  // The steps of a play tick, in the order Update runs them. Public so that a test can
-  // drive one step on a state it has set up.
-  void UpdateTexts();      // steps 1-3
-  void MoveShip();         // steps 4-8
-  BOOL MoveBullets();      // step 9; TRUE on a hit, which has set STATE_GAMEOVER
-  void GrowTarget();       // step 11 (step 10 is SpawnBullets(FALSE))
-  void MoveStars();        // step 12
+  // The parts of a play tick, in the order Update runs them; between MoveBullets and
+  // GrowTarget it tops the list up with SpawnBullets(FALSE). Public so that a test can
+  // drive one part on a state it has set up.
+  void UpdateTexts();  // clears the message, writes the time and the count
+  void MoveShip();     // keys, move, margins, sprite frame, friction
+  BOOL MoveBullets();  // steer, move, drift, hit, removal; TRUE on a hit (STATE_GAMEOVER)
+  void GrowTarget();   // one more bullet every 2 s of play, each one homing
+  void MoveStars();    // every star falls and wraps
 
   BOOL m_bPaintEnabled;
   CDibSurface m_dibBackground;  // black, the field's size: copied under every frame

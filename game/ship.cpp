@@ -41,8 +41,8 @@ double ApplyFriction(double v) {
 }  // namespace
 
 void CGame::MoveShip() {
-  // Step 4. Each key clamps its own result before the next one is applied, so opposite
-  // keys held together do not always cancel.
+  // Velocity from the keys. Each key clamps its own result before the next one is
+  // applied, so opposite keys held together do not always cancel.
   if (m_nKeys & KEY_DOWN) {
     double v = m_dShipVY + kAccel;
     if (kSpeedLimit < v) v = kSpeedLimit;
@@ -64,18 +64,20 @@ void CGame::MoveShip() {
     m_dShipVX = v;
   }
 
-  // Step 5.
+  // Move by the new velocity.
   m_dShipY = m_dShipY + m_dShipVY;
   m_dShipX = m_dShipX + m_dShipVX;
 
-  // Step 6: the position only; the velocity is left to friction.
+  // The centre kept between the margins: the position only; the velocity is left to
+  // friction.
   m_dShipX = ClampToMargins(m_dShipX, m_nPlayWidth);
   m_dShipY = ClampToMargins(m_dShipY, m_nPlayHeight);
 
-  // Step 7: from the velocity before friction.
+  // The sprite frame, a column per horizontal bucket and a row per vertical one, from the
+  // velocity before friction.
   m_nShipFrame = Bucket(m_dShipVX) + 5 * Bucket(m_dShipVY);
 
-  // Step 8.
+  // Friction, every tick, keys held or not.
   m_dShipVY = ApplyFriction(m_dShipVY);
   m_dShipVX = ApplyFriction(m_dShipVX);
 }

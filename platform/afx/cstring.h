@@ -4,6 +4,15 @@
 
 #include "win32api.h"
 
+// Lets the compiler check a printf-style format against its arguments: fmt is the
+// format's parameter number, args that of the first argument (a member function's
+// "this" counts as the first). Compilers without the check get nothing.
+#if defined(__GNUC__) || defined(__clang__)
+#define AFX_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define AFX_PRINTF_FORMAT(fmt, args)
+#endif
+
 class CString {
  public:
   CString();
@@ -21,7 +30,7 @@ class CString {
 
   // printf-style formatting. The time text is re-formatted on every tick, so a result
   // that fits the capacity the string already has is written without allocating.
-  void Format(LPCTSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
+  void Format(LPCTSTR pszFormat, ...) AFX_PRINTF_FORMAT(2, 3);
 
   // Capacity in bytes, not counting the terminating NUL; for tests of the no-allocation
   // promise above.

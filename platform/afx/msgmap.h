@@ -33,6 +33,7 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                      \
  protected:                                        \
   static const AFX_MSGMAP* GetThisMessageMap();    \
@@ -66,3 +67,4 @@ struct AFX_MSGMAP {
   {WM_QUERYDRAGICON, AfxSig_hv,                                                          \
    {.pfn_hv = static_cast<HCURSOR (CWnd::*)(void)>(                                      \
         static_cast<HCURSOR (ThisClass::*)(void)>(&ThisClass::OnQueryDragIcon))}},
+// clang-format on

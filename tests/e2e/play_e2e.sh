@@ -37,7 +37,6 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 note "client area 400x300"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-sleep 0.3
 
 shot() {  # shot NAME: screenshot of the window into OUT/NAME.png
   import -window "$wid" "$out/$1.png" 2>/dev/null || fail "cannot take screenshot $1"
@@ -56,46 +55,76 @@ message_width() {
   [ "$x0" = -1 ] && { echo 0; return; }
   echo $((x1 - x0 + 1))
 }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.25; }
+key() { xdotool key --clearmodifiers "$@"; }
+
+# wait_for_screen SECONDS NAME WHAT CHECK: takes screenshots of the window as OUT/NAME.png
+# until the function CHECK accepts one (CHECK NAME, which sets seen to what it measured),
+# so a slow machine only makes the wait longer. Fails naming WHAT and the last
+# measurement once SECONDS have passed, or at once if the game ends.
+wait_for_screen() {
+  local seconds=$1 name=$2 what=$3 check=$4
+  local deadline=$((SECONDS + seconds))
+  seen=
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    shot "$name"
+    "$check" "$name" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $seconds s ($seen)"
+    sleep 0.1
+  done
+}
 
 # The ready screen: the message in the middle, nothing yet in the top band.
-shot 1-ready
-ready_width=$(message_width 1-ready)
-[ "$ready_width" -ge 40 ] || fail "the ready message is not shown (width $ready_width)"
-[ "$(lit 1-ready 5 0 395 16)" -eq 0 ] || fail "the top band is not empty before the first game"
+is_ready() {
+  ready_width=$(message_width "$1")
+  local band
+  band=$(lit "$1" 5 0 395 16)
+  seen="message $ready_width pixels wide, $band lit in the top band"
+  [ "$ready_width" -ge 40 ] && [ "$band" -eq 0 ]
+}
+# Play: the top band shows the time at the right and the count in the middle.
+is_play() {
+  local time count
+  time=$(lit "$1" 250 3 396 16)
+  count=$(lit "$1" 150 3 250 16)
+  seen="$time lit where the time goes, $count where the count goes"
+  [ "$time" -gt 5 ] && [ "$count" -gt 5 ]
+}
+# Game over: a message wider than the ready message.
+is_over() {
+  over_width=$(message_width "$1")
+  seen="message $over_width pixels wide, the ready message $ready_width"
+  [ "$over_width" -gt $((ready_width + 20)) ]
+}
+# Ready again: the ready message's width, and the last game's texts kept at the top.
+is_ready_again() {
+  local width band
+  width=$(message_width "$1")
+  band=$(lit "$1" 150 3 396 16)
+  seen="message $width pixels wide (the ready message $ready_width), $band lit in the top band"
+  [ $((width - ready_width)) -le 6 ] && [ $((ready_width - width)) -le 6 ] && [ "$band" -gt 10 ]
+}
+
+wait_for_screen 10 1-ready "ready screen" is_ready
 note "ready message shown, ${ready_width} pixels wide; top band empty"
 
-# Enter starts a game: the top band shows the time and the count, the message is gone.
+# Enter starts a game: the top band shows the time and the count.
 key Return
-shot 2-play
-[ "$(lit 2-play 250 3 396 16)" -gt 5 ] || fail "no time text at the right of the top band"
-[ "$(lit 2-play 150 3 250 16)" -gt 5 ] || fail "no count text in the middle of the top band"
+wait_for_screen 10 2-play "time and count in the top band after Enter" is_play
 note "play: top band shows the time and the count"
 
-# Esc does nothing to the window.
+# Esc does nothing to the window: the game plays on to the game-over screen, and every
+# screenshot on the way checks that it is still running.
 key Escape
-kill -0 "$game_pid" 2>/dev/null || fail "Esc closed the game"
-note "Esc did not close the window"
 
 # Standing still, the ship is hit within seconds: the game-over message appears, wider
 # than the ready message.
-over_width=0
-for i in $(seq 60); do
-  shot 3-over
-  over_width=$(message_width 3-over)
-  [ "$over_width" -gt $((ready_width + 20)) ] && break
-  sleep 0.5
-done
-[ "$over_width" -gt $((ready_width + 20)) ] || fail "no game-over message after 30 s (width $over_width)"
-note "game over shown, ${over_width} pixels wide"
+wait_for_screen 30 3-over "game-over message" is_over
+note "Esc did not close the window; game over shown, ${over_width} pixels wide"
 
 # Enter goes back to the ready screen, which keeps the last game's texts at the top.
 key Return
-shot 4-ready-again
-again_width=$(message_width 4-ready-again)
-[ $((again_width - ready_width)) -le 6 ] && [ $((ready_width - again_width)) -le 6 ] ||
-  fail "Enter after the game did not show the ready message (width $again_width)"
-[ "$(lit 4-ready-again 150 3 396 16)" -gt 10 ] || fail "the ready screen lost the last game's texts"
+wait_for_screen 10 4-ready-again "ready screen with the last game's texts after Enter" is_ready_again
 note "Enter returned to the ready screen"
 
 # Alt+F4 closes the window and the game ends with status 0.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "count_new.h"
 #include "game_fonts.h"
+#include "heap_counter.h"
 #include "win32/gdi.h"
 
 namespace {
@@ -27,22 +27,18 @@ void DrawFrameTexts(Canvas& canvas) {
 
 TEST(FontAlloc, CountingHookSeesAllocations) {
   volatile int size = 16;
-  CountAllocations counter;
+  const size_t before = HeapAllocations();
   std::vector<int> held(size);
-  EXPECT_EQ(counter.count(), 1);
+  EXPECT_EQ(HeapAllocations() - before, 1u);
 }
 
 TEST(FontAlloc, CachedTextsDrawWithoutAllocating) {
   Canvas canvas(400, 300);
   DrawFrameTexts(canvas);  // the first frame rasterises and caches the glyphs
-  int allocations = 0;
-  {
-    CountAllocations counter;
-    DrawFrameTexts(canvas);
-    w32font::MeasureText(LargeFont(), kReady, -1);
-    allocations = counter.count();
-  }
-  EXPECT_EQ(allocations, 0);
+  const size_t before = HeapAllocations();
+  DrawFrameTexts(canvas);
+  w32font::MeasureText(LargeFont(), kReady, -1);
+  EXPECT_EQ(HeapAllocations() - before, 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "game_fonts.h"
 #include "win32/gdi.h"
+#include "win32/kernel/utf8.h"
 
 namespace {
 
@@ -63,6 +64,33 @@ TEST(FontCodePage, OtherCharsetsAreWindows1252) {
   CodePageDecoder decoder(ANSI_CHARSET);
   EXPECT_EQ(Decode(decoder, "A\x80\x9F\x81\xE9\xC1\xD8"), U"A\u20AC\u0178\u0081\u00E9\u00C1\u00D8");
   EXPECT_EQ(decoder.ToUtf8("Caf\xE9", 4), "Caf\xC3\xA9");
+}
+
+// The one UTF-8 encoder of the subset, under the font's face names and the dialogs' titles.
+TEST(FontCodePage, Utf8EncodesEveryLengthAndReplacesWhatIsNoCharacter) {
+  struct Case {
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {u"A", "A"},
+      {u"\u007F\u0080", "\x7F\xC2\x80"},                       // the last 1-byte, the first 2-byte
+      {u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},              // the last 2-byte, the first 3-byte
+      {u"\uAD74\uB9BC", "\xEA\xB5\xB4\xEB\xA6\xBC"},          // "굴림"
+      {u"\uFFFF", "\xEF\xBF\xBF"},
+      {u"\xD800\xDC00", "\xF0\x90\x80\x80"},                  // a pair: U+10000
+      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},                  // a pair: U+10FFFF
+      {std::u16string(1, 0xD800) + u"A", "\xEF\xBF\xBD" "A"},     // a high surrogate alone
+      {std::u16string(1, 0xDC00), "\xEF\xBF\xBD"},               // a low surrogate alone
+      {u"A" + std::u16string(1, 0xDBFF), "A\xEF\xBF\xBD"},        // a pair cut off at the end
+      {std::u16string{0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in the wrong order
+  };
+  for (const Case& c : cases) EXPECT_EQ(w32::Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+
+  std::string out;
+  w32::AppendUtf8(out, 0x110000);
+  w32::AppendUtf8(out, 0xDFFF);
+  EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD") << "past U+10FFFF and a surrogate code point";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "afx/cstring.h"
-#include "alloc_counter.h"
+#include "heap_counter.h"
 
 TEST(CString, ConstructsCopiesAndCompares) {
   CString empty;
@@ -26,7 +26,8 @@ TEST(CString, ConstructsCopiesAndCompares) {
   EXPECT_TRUE(b.IsEmpty());
   EXPECT_EQ(a.GetLength(), 5) << "a copy is independent of its source";
   b = a;
-  b = b;  // self-assignment keeps the text
+  const CString& same = b;  // through a reference: the compiler would refuse b = b
+  b = same;                 // self-assignment keeps the text
   EXPECT_TRUE(b == a);
 }
 
@@ -85,15 +86,15 @@ TEST(CString, FormatGrowsForLongResultsAndReadsArgumentsFirst) {
 
 TEST(CString, FormatWithinCapacityDoesNotAllocate) {
   CString inline_text;
-  size_t before = AllocationCount();
+  size_t before = HeapAllocations();
   for (int i = 0; i < 1000; ++i) inline_text.Format("%.2f\xC3\xCA", i * 3.33);
-  EXPECT_EQ(AllocationCount(), before) << "short texts stay inside the object";
+  EXPECT_EQ(HeapAllocations(), before) << "short texts stay inside the object";
 
   CString heap_text;
   heap_text.Format("%0200d", 1);
   LPCTSTR buffer = heap_text;
-  before = AllocationCount();
+  before = HeapAllocations();
   for (int i = 0; i < 1000; ++i) heap_text.Format("%0*d", 1 + i % 200, i);
-  EXPECT_EQ(AllocationCount(), before) << "a heap buffer is reused while the text fits";
+  EXPECT_EQ(HeapAllocations(), before) << "a heap buffer is reused while the text fits";
   EXPECT_EQ(static_cast<LPCTSTR>(heap_text), buffer);
 }

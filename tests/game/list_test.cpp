@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "alloc_counter.h"
-#include "game/list.h"
+#include "heap_counter.h"
+#include "afx/afxtempl.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(CList, RemoveAllEmptiesAndTheListFillsAgain) {
 TEST(CList, RecyclesItsNodes) {
   CList<int> list;
   Filled(&list, 200);
-  size_t before = AllocationCount();
+  size_t before = HeapAllocations();
   // Steady play: elements leave and are replaced, and the list is emptied and refilled.
   for (int round = 0; round < 100; ++round) {
     POSITION pos = list.GetHeadPosition();
@@ -89,6 +89,6 @@ TEST(CList, RecyclesItsNodes) {
   }
   list.RemoveAll();
   Filled(&list, 200);
-  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(HeapAllocations(), before);
   EXPECT_EQ(list.GetCount(), 200);
 }

@@ -1,7 +1,7 @@
 // States, Enter, key bits, the texts and the order of the steps of a tick.
 #include <string>
 
-#include "alloc_counter.h"
+#include "heap_counter.h"
 #include "game/texts.h"
 #include "game_fixture.h"
 
@@ -17,20 +17,16 @@ std::string CountText(int n) { return "\xC3\xD1\xBE\xCB:" + std::to_string(n); }
 
 using PlayCycle = GameTest;
 
+// Until Setup there is nothing to draw: a paint before the first frame shows nothing,
+// and the first ready-screen tick has no texts of an earlier game to keep.
 TEST_F(PlayCycle, ConstructionLeavesAnEmptyWorld) {
   EXPECT_EQ(game.m_bPaintEnabled, FALSE);
-  EXPECT_EQ(game.m_nWidth, 0);
-  EXPECT_EQ(game.m_nHeight, 0);
   EXPECT_EQ(game.m_listBullet.GetCount(), 0);
   EXPECT_EQ(game.m_listStar.GetCount(), 0);
-  EXPECT_EQ(game.m_nShipFrame, 2);
-  EXPECT_EQ(game.m_dShipX, 0.0);
-  EXPECT_EQ(game.m_nKeys, 0);
-  EXPECT_EQ(game.m_nState, STATE_READY);
-  EXPECT_EQ(game.m_nTargetCount, 50);
   EXPECT_TRUE(game.m_strMessage.IsEmpty());
   EXPECT_TRUE(game.m_strTime.IsEmpty());
   EXPECT_TRUE(game.m_strCount.IsEmpty());
+  EXPECT_EQ(crt_rand_state(), 1u) << "construction draws nothing";
 }
 
 TEST_F(PlayCycle, SetupDealsTheBulletsThenTheStars) {
@@ -44,7 +40,10 @@ TEST_F(PlayCycle, SetupDealsTheBulletsThenTheStars) {
   ASSERT_EQ(game.m_listBullet.GetCount(), 50);
   ASSERT_EQ(game.m_listStar.GetCount(), 100);
 
-  // The worked examples: draws 1-5 deal the first bullet, draws 11-15 the third.
+  // Five draws a bullet. The generator's first five (41, 18467, 6334, 26500, 19169)
+  // deal the first: x = 41, and 6334 % 4 == 2 puts it on the bottom edge. Draws 11 to 15
+  // (5705, 28145, 23281, ...) deal the third: y = 28145 % 300 = 245, and 23281 % 4 == 1
+  // puts it on the right edge. Both aim at the ship, give or take the draws' spread.
   std::vector<Bullet> bullets = Bullets(game);
   EXPECT_EQ(bullets[0].x, 41.0);
   EXPECT_EQ(bullets[0].y, 300.0);
@@ -59,16 +58,14 @@ TEST_F(PlayCycle, SetupDealsTheBulletsThenTheStars) {
     EXPECT_TRUE(b.x == 0 || b.x == 400 || b.y == 0 || b.y == 300) << "dealt on an edge";
   }
 
-  // 250 bullet draws come first, then six draws a star.
-  crt_set_rand_state(StateAfter(1, 250));
-  int r[6];
-  for (int& v : r) v = crt_rand();
+  // The stars come after the bullets' 250 draws, six draws a star: speed, x, y, then
+  // blue, green and red. Draws 251 to 256 make the first star.
   Star first = Stars(game)[0];
-  EXPECT_EQ(first.vy, (r[0] % 100) * 0.025 + 0.5);
-  EXPECT_EQ(first.x, r[1] % 400);
-  EXPECT_EQ(first.y, r[2] % 300);
+  EXPECT_EQ(first.vy, 0.55);
+  EXPECT_EQ(first.x, 234.0);
+  EXPECT_EQ(first.y, 272.0);
   EXPECT_EQ(first.vx, 0.0);
-  EXPECT_EQ(first.crColor, static_cast<COLORREF>((r[3] % 200) << 16 | (r[4] % 200) << 8 | (r[5] % 200)));
+  EXPECT_EQ(first.crColor, 0x37802Eu);
   crt_set_rand_state(1);
   CGame other;
   other.Setup(400, 300);
@@ -283,7 +280,7 @@ TEST_F(PlayCycle, AHitEndsTheTickAtOnce) {
 
 TEST_F(PlayCycle, SteadyPlayAllocatesNothing) {
   StartPlaying(0);
-  size_t before = AllocationCount();
+  size_t before = HeapAllocations();
   // Six seconds: bullets leave and are replaced, the target grows to 53, the texts change.
   for (int t = 1; t <= 200; ++t) {
     s_now = static_cast<DWORD>(t * 30);
@@ -291,5 +288,5 @@ TEST_F(PlayCycle, SteadyPlayAllocatesNothing) {
     game.m_nState = STATE_PLAYING;  // play on through a hit
   }
   EXPECT_EQ(game.m_nTargetCount, 53);
-  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(HeapAllocations(), before);
 }

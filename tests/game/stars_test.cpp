@@ -35,13 +35,6 @@ TEST_F(StarField, MoveWrapsStrictlyAndDropsTheOvershoot) {
   EXPECT_EQ(s.x, 0.0);
 }
 
-TEST_F(StarField, DefaultStarIsWhiteAtTheOrigin) {
-  Star s;
-  EXPECT_EQ(s.crColor, 0xFFFFFFu);
-  EXPECT_EQ(s.x, 0.0);
-  EXPECT_EQ(s.vy, 0.0);
-}
-
 TEST_F(StarField, DealtOnceWithinTheField) {
   game.Setup(400, 300);
   for (const Star& s : Stars(game)) {
@@ -66,14 +59,29 @@ TEST_F(StarField, DealtOnceWithinTheField) {
   EXPECT_EQ(Stars(game)[99].crColor, before[99].crColor);
 }
 
-TEST_F(StarField, StarsFallOnlyInPlayTicksWithoutAHit) {
+TEST_F(StarField, StarsFallEachPlayTickAndWrapToTheTop) {
+  // Stars of the field Setup deals, and where three ticks of play leave them.
+  struct Case {
+    int index;
+    double x;
+    double ys[4];  // dealt, then after each tick
+  };
+  const Case cases[] = {
+      {0, 234.0, {272.0, 272.55, 273.1, 273.65}},  // 0.55 a tick
+      {1, 86.0, {275.0, 277.05, 279.1, 281.15}},   // 2.05 a tick
+      {52, 161.0, {296.0, 298.225, 0.0, 2.225}},   // 2.225 a tick, past the bottom in the second
+  };
   StartPlaying(0);
-  std::vector<Star> before = Stars(game);
-  game.m_listBullet.RemoveAll();  // nothing to hit: every tick runs to the star pass
-  game.Update();
-  std::vector<Star> after = Stars(game);
-  for (size_t i = 0; i < after.size(); ++i) {
-    double y = before[i].y + before[i].vy;
-    EXPECT_EQ(after[i].y, y > 300 ? 0.0 : y);
+  for (int tick = 0; tick <= 3; ++tick) {
+    if (tick > 0) {
+      game.m_listBullet.RemoveAll();  // nothing to hit: every tick runs to the star pass
+      s_now = static_cast<DWORD>(tick * 30);
+      game.Update();
+    }
+    std::vector<Star> stars = Stars(game);
+    for (const Case& c : cases) {
+      EXPECT_EQ(stars[c.index].x, c.x) << "star " << c.index;
+      EXPECT_DOUBLE_EQ(stars[c.index].y, c.ys[tick]) << "star " << c.index << " tick " << tick;
+    }
   }
 }

@@ -6,9 +6,9 @@
 // dialog, every round must end as a close does, and the heap must not grow from round
 // to round.
 //
-// The ticks are watched through the game's tick counter: in play, Update reads
-// GetTickCount on the timer's thread, and the watch can stretch a tick and close the
-// window from inside it.
+// The ticks are watched where they happen, in an OnTimer override on the timer's
+// thread, which can also stretch a tick and close the window from inside it. The game's
+// clock is a virtual one that notices a read after OnDestroy.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,7 +56,8 @@ struct Watch {
   std::atomic<StressDlg*> dialog{nullptr};
   std::atomic<bool> destroying{false};  // OnDestroy has begun
   std::atomic<bool> destroyed{false};   // the timer is stopped
-  std::atomic<int> ticks{0};            // ticks of play seen this round
+  std::atomic<bool> inTick{false};      // OnTimer is under way
+  std::atomic<int> ticks{0};            // ticks seen this round
   std::thread::id windowThread;
 };
 Watch g_watch;
@@ -98,15 +99,25 @@ class StressDlg : public CGameDlg {
     return CGameDlg::PreTranslateMessage(pMsg);
   }
 
+  // On the timer's thread. The tick that the plan names posts the close and waits until
+  // the window's thread is in OnDestroy, which must then wait for this tick to end.
+  void OnTimer(UINT nIDEvent) override {
+    if (g_watch.destroyed || g_watch.dialog != this) ++g_totals.violations;  // a tick after OnDestroy
+    g_watch.inTick = true;
+    if (++g_watch.ticks == m_plan.closeAtTick) {
+      PostClose();
+      const auto until = std::chrono::steady_clock::now() + 2s;
+      while (!g_watch.destroying && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
+      std::this_thread::sleep_for(1ms);  // OnDestroy is now waiting for this tick
+    }
+    CGameDlg::OnTimer(nIDEvent);
+    g_watch.inTick = false;
+  }
+
  protected:
   afx_msg void OnDestroy() {
     g_watch.destroying = true;
-    // Only a tick can hold the game's lock while the window's own thread is here.
-    if (m_lock.try_lock()) {
-      m_lock.unlock();
-    } else {
-      ++g_totals.closedInTick;
-    }
+    if (g_watch.inTick) ++g_totals.closedInTick;
     CGameDlg::OnDestroy();
     g_watch.destroyed = true;
     m_hWndLive = nullptr;
@@ -124,20 +135,11 @@ BEGIN_MESSAGE_MAP(StressDlg, CGameDlg)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-// The game's clock, read by Update on the timer's thread during play.
+// The game's clock, read by Update on the timer's thread during play: a read after
+// OnDestroy is a tick that should not have run.
 uint32_t WatchedTickCount() {
-  if (std::this_thread::get_id() != g_watch.windowThread) {
-    StressDlg* dlg = g_watch.dialog;
-    if (dlg == nullptr || g_watch.destroyed) ++g_totals.violations;  // a tick after OnDestroy
-    // Update reads the clock twice a tick; count each tick once.
-    static thread_local bool second = false;
-    second = !second;
-    if (second && dlg != nullptr && ++g_watch.ticks == dlg->Plan().closeAtTick) {
-      dlg->PostClose();
-      const auto until = std::chrono::steady_clock::now() + 2s;
-      while (!g_watch.destroying && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
-      std::this_thread::sleep_for(1ms);  // OnDestroy is now waiting for this tick
-    }
+  if (std::this_thread::get_id() != g_watch.windowThread && (g_watch.dialog == nullptr || g_watch.destroyed)) {
+    ++g_totals.violations;
   }
   return g_clock += 1;
 }
@@ -196,6 +198,7 @@ TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
       StressDlg dlg(plan);
       g_watch.destroying = false;
       g_watch.destroyed = false;
+      g_watch.inTick = false;
       g_watch.ticks = 0;
       g_watch.dialog = &dlg;
       std::atomic<bool> roundOver{false};
@@ -225,7 +228,7 @@ TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
   const size_t heapAtEnd = HeapLiveBytes();
   const size_t growth = heapAtEnd > heapAfterWarmUp ? heapAtEnd - heapAfterWarmUp : 0;
   EXPECT_LE(growth, 16u * 1024u) << "bytes kept by " << kRounds - kWarmUpRounds << " rounds";
-  printf("stress: %d rounds in %.1f s, %d ticks of play, %d keys to the game, %d closes during a tick, "
+  printf("stress: %d rounds in %.1f s, %d ticks, %d keys to the game, %d closes during a tick, "
          "heap growth after warm-up %zu bytes\n",
          kRounds, seconds, g_totals.ticks, g_totals.keys, g_totals.closedInTick, growth);
 }

@@ -1,5 +1,5 @@
-// The two POSIX calls the reliability tests make, in the C runtime's Windows spelling.
-// Included ahead of every source of the reliability tests built for Windows.
+// The two POSIX calls the tests make (the heap counter, the stress test), in the spelling
+// of Windows's C runtime. Included ahead of their sources when they are built for Windows.
 #pragma once
 
 #include <malloc.h>

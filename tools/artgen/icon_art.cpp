@@ -74,3 +74,14 @@ Image IconPreview(const IconImage& icon) {
   }
   return out;
 }
+
+RgbaImage DesktopIcon(int scale) {
+  const IconImage icon = Scaled(kIcon16, scale);
+  RgbaImage out(icon.size, icon.size);
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    if (icon.transparent[i]) continue;
+    const Rgb c = kIconPalette[icon.index[i]];
+    out.pixels[i] = {c.r, c.g, c.b, 255};
+  }
+  return out;
+}

@@ -13,3 +13,7 @@ IconArt DrawIcon();
 
 // The icon as a picture, transparent pixels shown as a grey checkerboard.
 Image IconPreview(const IconImage& icon);
+
+// The 16-pixel art scaled by a whole factor, nearest neighbour, as an image with
+// transparency: the desktop icons of the small sizes, as sharp as the original.
+RgbaImage DesktopIcon(int scale);

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kSub = 8;                      // 8 x 8 samples a pixel
-constexpr int kCells = kShipFrameSize * kSub;
-constexpr double kStep = 1.0 / 32;           // model sampling step: four per sample cell
 constexpr double kCentreX = 8.0;             // where the hull's centre sits in a frame
 constexpr double kCentreY = 7.4;
 
@@ -121,45 +118,71 @@ struct Cell {
   bool hit = false;
 };
 
-void RenderFrame(int frame, Image& strip) {
-  const Attitude a = FrameAttitude(frame);
-  std::vector<Cell> cells(kCells * kCells);
+// What one output pixel's samples saw: the shaded ship where it covers a sample, the
+// exhaust's glow elsewhere, summed in sample order.
+struct PixelSamples {
+  Vec3 sum{0, 0, 0};
+  int covered = 0;
+  double glow_cover = 0;  // the glow as coverage: its brightest channel, at most 1, summed
+};
+
+// Renders the ship in one attitude into a size x size square (a frame of the strip is
+// 16; larger sizes scale the model up), sub x sub samples a pixel, and hands each
+// pixel's samples to pixel(px, py, samples).
+template <class PixelFn>
+void RenderShip(const Attitude& a, int size, int sub, PixelFn&& pixel) {
+  const double scale = static_cast<double>(size) / kShipFrameSize;
+  const double cells_per_unit = scale * sub;
+  const int cells_across = size * sub;
+  // The model is sampled four times per sample cell in each direction.
+  const double step = 1 / (4 * cells_per_unit);
+  std::vector<Cell> cells(static_cast<size_t>(cells_across) * cells_across);
   // Splat the model's points into the sample cells, keeping the one nearest the viewer.
-  for (double y = -8; y < 8; y += kStep) {
-    for (double x = -8; x < 8; x += kStep) {
+  for (double y = -8; y < 8; y += step) {
+    for (double x = -8; x < 8; x += step) {
       const ShipPoint p = ShipAt(x, y);
       if (p.material == Material::kNone) continue;
       const Vec3 s = Turn({x, y, p.z}, a);
-      const int cx = static_cast<int>(std::floor((kCentreX + s.x) * kSub));
-      const int cy = static_cast<int>(std::floor((kCentreY + s.y) * kSub));
-      if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) throw std::logic_error("ship leaves its frame at model point " + std::to_string(x) + "," + std::to_string(y));
-      Cell& c = cells[cy * kCells + cx];
+      const int cx = static_cast<int>(std::floor((kCentreX + s.x) * cells_per_unit));
+      const int cy = static_cast<int>(std::floor((kCentreY + s.y) * cells_per_unit));
+      if (cx < 0 || cy < 0 || cx >= cells_across || cy >= cells_across) throw std::logic_error("ship leaves its frame at model point " + std::to_string(x) + "," + std::to_string(y));
+      Cell& c = cells[static_cast<size_t>(cy) * cells_across + cx];
       if (s.z > c.depth) c = {s.z, x, y, true};
     }
   }
-  for (int py = 0; py < kShipFrameSize; ++py) {
-    for (int px = 0; px < kShipFrameSize; ++px) {
-      Vec3 sum{0, 0, 0};
-      int covered = 0;
-      for (int j = 0; j < kSub; ++j) {
-        for (int i = 0; i < kSub; ++i) {
-          const Cell& c = cells[(py * kSub + j) * kCells + px * kSub + i];
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
+      PixelSamples samples;
+      for (int j = 0; j < sub; ++j) {
+        for (int i = 0; i < sub; ++i) {
+          const Cell& c = cells[static_cast<size_t>(py * sub + j) * cells_across + px * sub + i];
           if (c.hit) {
-            sum = sum + ShadeAt(c.x, c.y, a);
-            ++covered;
+            samples.sum = samples.sum + ShadeAt(c.x, c.y, a);
+            ++samples.covered;
           } else {
-            sum = sum + Exhaust(px + (i + 0.5) / kSub, py + (j + 0.5) / kSub, a);
+            const Vec3 g = Exhaust((px + (i + 0.5) / sub) / scale, (py + (j + 0.5) / sub) / scale, a);
+            samples.sum = samples.sum + g;
+            samples.glow_cover += std::min(1.0, std::max({g.x, g.y, g.z}));
           }
         }
       }
-      const Vec3 mean = sum * (1.0 / (kSub * kSub));
-      auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-      Rgb out{byte(mean.x), byte(mean.y), byte(mean.z)};
-      // Black is the colour key: a pixel mostly covered by the ship must never be it.
-      if (out == Rgb{} && covered * 2 >= kSub * kSub) throw std::logic_error("ship pixel renders as the key");
-      strip.at(frame * kShipFrameSize + px, py) = out;
+      pixel(px, py, samples);
     }
   }
+}
+
+uint8_t Byte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+void RenderFrame(int frame, Image& strip) {
+  constexpr int kSub = 8;  // 8 x 8 samples a pixel
+  RenderShip(FrameAttitude(frame), kShipFrameSize, kSub, [&](int px, int py, const PixelSamples& s) {
+    // On black: the samples' mean, the glow added to the background.
+    const Vec3 mean = s.sum * (1.0 / (kSub * kSub));
+    Rgb out{Byte(mean.x), Byte(mean.y), Byte(mean.z)};
+    // Black is the colour key: a pixel mostly covered by the ship must never be it.
+    if (out == Rgb{} && s.covered * 2 >= kSub * kSub) throw std::logic_error("ship pixel renders as the key");
+    strip.at(frame * kShipFrameSize + px, py) = out;
+  });
 }
 
 }  // namespace
@@ -168,4 +191,20 @@ Image RenderShipStrip() {
   Image strip(kShipFrameSize * kShipFrames, kShipFrameSize);
   for (int frame = 0; frame < kShipFrames; ++frame) RenderFrame(frame, strip);
   return strip;
+}
+
+RgbaImage RenderShipIcon(int size) {
+  constexpr int kSub = 4;
+  constexpr int kLevelFrame = 2 + 5 * 2;  // no bank, no pitch
+  RgbaImage icon(size, size);
+  RenderShip(FrameAttitude(kLevelFrame), size, kSub, [&](int px, int py, const PixelSamples& s) {
+    // Over transparency: the ship's coverage and the glow's brightness make the alpha;
+    // the colour is the premultiplied sum divided by it.
+    const double n = kSub * kSub;
+    const double alpha = std::min(1.0, (s.covered + s.glow_cover) / n);
+    if (alpha <= 0) return;
+    const Vec3 colour = s.sum * (1 / (n * alpha));
+    icon.at(px, py) = {Byte(colour.x), Byte(colour.y), Byte(colour.z), Byte(alpha)};
+  });
+  return icon;
 }

@@ -12,3 +12,8 @@ constexpr int kShipFrames = 25;
 // bucket pitches it (0: moving up fast, 2: no vertical motion, 4: moving down fast).
 // The background is exactly black (the colour key); nothing drawn rounds to black.
 Image RenderShipStrip();
+
+// The level ship alone, size x size pixels over transparency (its edges and the exhaust
+// partly transparent): the large application icon, where the 16-pixel art would only
+// be blown up.
+RgbaImage RenderShipIcon(int size);

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "win32/gdi.h"
+#include "win32/kernel/utf8.h"
 
 namespace w32font {
 
@@ -15,37 +16,20 @@ const char* Utf32Native() {
 }
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1.
+// clang-format off
 constexpr char16_t kWin1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 }  // namespace
 
 char32_t DecodeWindows1252(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kWin1252High[byte - 0x80];
   return byte;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 CodePageDecoder::CodePageDecoder(BYTE charSet) : multiByte_(charSet == HANGUL_CHARSET) {
@@ -58,7 +42,7 @@ CodePageDecoder::~CodePageDecoder() {
 
 std::string CodePageDecoder::ToUtf8(const char* text, size_t length) {
   std::string out;
-  ForEach(text, length, [&](char32_t cp) { AppendUtf8(out, cp); });
+  ForEach(text, length, [&](char32_t cp) { w32::AppendUtf8(out, cp); });
   return out;
 }
 

@@ -58,7 +58,4 @@ class CodePageDecoder {
 // controls of the same value, as Windows does).
 char32_t DecodeWindows1252(unsigned char byte);
 
-// Appends a code point to a UTF-8 string.
-void AppendUtf8(std::string& out, char32_t cp);
-
 }  // namespace w32font

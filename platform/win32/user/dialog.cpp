@@ -6,6 +6,7 @@
 #include "win32/dialog_template.h"
 #include "win32/kernel.h"
 #include "win32/kernel/last_error.h"
+#include "win32/kernel/utf8.h"
 #include "win32/res/module.h"
 #include "win32/styles.h"
 #include "window.h"
@@ -30,34 +31,6 @@ BaseUnits UnitsOf(const DialogTemplate& dlg) {
 
 // Keeps a broken template from asking for an absurd window.
 int Pixels(int units, int base, int per) { return std::clamp(units * base / per, 1, 8192); }
-
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // A fixed-size window unless the style asks for a sizing border; minimise and maximise
 // boxes are not offered either way (a fixed-size window gets none from the manager).
@@ -101,7 +74,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
   window->style = dlg.style;
   window->ex_style = dlg.exStyle;
   window->dlgproc = lpDialogFunc;
-  window->sdl = SDL_CreateWindow(Utf8(dlg.title).c_str(), x, y, width, height, SdlFlags(dlg));
+  window->sdl = SDL_CreateWindow(w32::Utf16ToUtf8(dlg.title).c_str(), x, y, width, height, SdlFlags(dlg));
   if (window->sdl == nullptr) {
     error = SDL_GetError();
     VideoRelease();

@@ -11,6 +11,7 @@ struct KeyMap {
 
 // Keys other than letters and digits. Keypad Enter is Enter, as on Windows; the keypad
 // digits are the number pad's codes whatever the Num Lock state.
+// clang-format off
 constexpr KeyMap kKeys[] = {
     {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},
     {SDLK_CLEAR, VK_CLEAR},        {SDLK_RETURN, VK_RETURN},
@@ -40,6 +41,7 @@ constexpr KeyMap kKeys[] = {
     {SDLK_BACKSLASH, VK_OEM_5},    {SDLK_RIGHTBRACKET, VK_OEM_6},
     {SDLK_QUOTE, VK_OEM_7},        {SDLK_LESS, VK_OEM_102},
 };
+// clang-format on
 
 constexpr SDL_Keycode kKeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
                                          SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};

@@ -1,4 +1,5 @@
-// CList: the ordered list that holds the game's bullets and stars by value.
+// CList: an ordered list of plain records held by value (the game keeps its bullets and
+// stars in two), and POSITION, the opaque place a walk of it holds.
 //
 // The operations are the ones the game uses: append at the tail, walk from head to tail
 // with a POSITION, remove the element under the walk (GetNext has already moved the

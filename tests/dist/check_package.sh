@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The installed game and its package, checked the way a distribution checks them: the
+# desktop entry, the AppStream metainfo and both manual pages validate without a remark,
+# lintian passes the .deb with no error or warning, and the installed programs run: the
+# game opens its window (whose WM_CLASS is the desktop entry's StartupWMClass) and
+# closes with Alt+F4, and pellux-sim prints byte for byte what the build tree's does.
+#
+#   check_package.sh BUILD PACKAGE_TREE OUT
+#     BUILD         the normal build tree (its pellux-sim is the reference)
+#     PACKAGE_TREE  the tree scripts/package made the .deb in
+#     OUT           a folder for the installed trees and the logs (emptied first)
+#   Relative paths are taken from the source tree's root.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:?BUILD} tree=${2:?PACKAGE_TREE} out=${3:?OUT}
+fail() { echo "package: FAIL: $*" >&2; exit 1; }
+passed() { echo "package: $*"; }
+. tests/e2e/xvfb.sh
+
+rm -rf "$out" && mkdir -p "$out" && out=$(cd "$out" && pwd) || fail "cannot make $out"
+debs=("$tree"/pellux_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one .deb in $tree (run scripts/package first)"
+deb=${debs[0]}
+root=$out/destdir
+DESTDIR="$root" cmake --install "$tree" >"$out/install.log" 2>&1 || fail "cmake --install failed (see $out/install.log)"
+usr=$root/usr
+app=io.github.pellux.Pellux
+desktop=$usr/share/applications/$app.desktop
+metainfo=$usr/share/metainfo/$app.metainfo.xml
+
+# The plain layout (GNUInstallDirs, as the build tree is configured): the programs in bin/.
+plain=$out/plain
+DESTDIR="$plain" cmake --install "$build" --prefix /usr >"$out/install-plain.log" 2>&1 ||
+  fail "cmake --install $build failed (see $out/install-plain.log)"
+for program in pellux pellux-sim; do
+  [ -x "$plain/usr/bin/$program" ] || fail "cmake --install $build put no $program in /usr/bin"
+  [ -x "$usr/games/$program" ] || fail "the games layout put no $program in /usr/games"
+done
+[ -e "$plain/usr/games" ] && fail "the plain layout made /usr/games"
+[ -e "$usr/bin" ] && fail "the games layout made /usr/bin"
+passed "cmake --install: the programs in /usr/bin, or in /usr/games with PELLUX_GAMES_LAYOUT"
+
+# Silent validators: any remark (a hint, a warning) fails, so none can pile up unseen.
+desktop-file-validate "$desktop" >"$out/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$out/desktop.log")"
+[ -s "$out/desktop.log" ] && fail "desktop-file-validate: $(cat "$out/desktop.log")"
+passed "desktop-file-validate: $desktop"
+appstreamcli validate --no-net --strict "$metainfo" >"$out/appstream.log" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$out/appstream.log")"
+passed "appstreamcli validate --no-net --strict: $(grep -o 'Validation was successful.*' "$out/appstream.log")"
+
+# The names that tie the files together: the icon the entry names exists at every
+# size, and the metainfo launches this entry.
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 16 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+  [ -f "$png" ] || fail "the desktop entry's icon $icon has no $size-pixel file"
+  file "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a $size x $size PNG"
+done
+grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app.desktop"
+passed "the entry's icon $icon is installed at 16 to 256 pixels; the metainfo launches $app.desktop"
+
+# The manual pages as lintian renders them, at 80 columns.
+for page in pellux pellux-sim; do
+  file=$usr/share/man/man6/$page.6.gz
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" \
+    >/dev/null 2>"$out/man-$page.log" || fail "man cannot render $file"
+  [ -s "$out/man-$page.log" ] && fail "man --warnings $page.6: $(cat "$out/man-$page.log")"
+done
+passed "man --warnings renders pellux.6 and pellux-sim.6 without a warning"
+
+# One release everywhere it is written down (lintian does not compare them).
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(zcat "$usr/share/doc/pellux/changelog.gz" | sed -n '1s/^pellux (\([^)]*\)).*/\1/p')
+metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
+for found in "changelog:$changelog_version" "metainfo:$metainfo_version" \
+    "pellux.6:$(zcat "$usr/share/man/man6/pellux.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')" \
+    "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
+  [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
+done
+passed "the package, its changelog, metainfo and manual pages all say version $version"
+
+# lintian prints nothing when the package is clean; its notice about running as root
+# (CI machines often do) is not about the package.
+lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$out/lintian.log" 2>&1
+lintian_status=$?
+grep -v 'running with root privileges' "$out/lintian.log" >"$out/lintian.tags"
+[ $lintian_status -eq 0 ] && [ ! -s "$out/lintian.tags" ] || fail "lintian $deb: $(cat "$out/lintian.tags")"
+depends=$(dpkg-deb -f "$deb" Depends)
+for wanted in 'fonts-baekmuk | fonts-nanum' libsdl2- libfreetype libfontconfig; do
+  case "$depends" in *"$wanted"*) ;; *) fail "the package's Depends lack $wanted: $depends" ;; esac
+done
+passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
+
+# The installed game opens its window, carries the desktop entry's class, and closes.
+games=$usr/games
+start_xvfb
+game_pid=
+trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+"$games/pellux" >"$out/pellux.log" 2>&1 </dev/null &
+game_pid=$!
+wait_for_window "$game_pid" 20
+wm_class=$(xprop -id "$wid" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ "$wm_class" = "$startup_class" ] || fail "the window's WM_CLASS is '$wm_class', the entry's StartupWMClass '$startup_class'"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool key --clearmodifiers alt+F4
+wait_exit "$game_pid" 10
+game_pid=
+[ "$status" -eq 0 ] || fail "the installed pellux ended with status $status (see $out/pellux.log)"
+passed "the installed pellux opened its window (WM_CLASS $wm_class) and closed with status 0"
+
+# The package is built with other flags (Release, hardening) than the build tree: the
+# game must still play the same, bullet for bullet and pixel for pixel. The binary of
+# the .deb itself (stripped) is run too.
+dpkg-deb -x "$deb" "$out/deb" || fail "cannot unpack $deb"
+sim_args=(--ticks 2500 --autopilot --dump full --every 500)
+run_sim() {  # run_sim PROGRAM NAME: its output and frames under $out/sim-NAME
+  mkdir -p "$out/sim-$2/frames"
+  "$1" "${sim_args[@]}" --frames "$out/sim-$2/frames" >"$out/sim-$2/out.txt" 2>"$out/sim-$2/err.txt" ||
+    fail "$1 failed: $(cat "$out/sim-$2/err.txt")"
+}
+run_sim "$build/pellux-sim" build
+run_sim "$games/pellux-sim" destdir
+run_sim "$out/deb/usr/games/pellux-sim" deb
+for copy in destdir deb; do
+  diff -r "$out/sim-build" "$out/sim-$copy" >/dev/null ||
+    fail "the $copy tree's pellux-sim differs from $build/pellux-sim (${sim_args[*]})"
+done
+passed "the installed and the packaged pellux-sim print the build tree's bytes ($(wc -l <"$out/sim-build/out.txt") lines, $(ls "$out/sim-build/frames" | wc -l) frames)"
