@@ -112,11 +112,12 @@ for entry in "${cases[@]}"; do
 done
 
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
-# screen, play and the game-over screen are all among them.
+# screen, play and the game-over screen are all among them. pellux-sim.exe is given its
+# folder with a backslash, as a Windows user would write it.
 printf '20 down RETURN\n' >"$out/still.keys"
 frame_args=(--ticks 300 --keys still.keys --every 10)
 (cd "$out" && "$sim_linux" "${frame_args[@]}" --frames frames-linux >/dev/null) || fail "Linux frames"
-(cd "$out" && "$wine_run" "$sim_windows" "${frame_args[@]}" --frames frames-windows >/dev/null) ||
+(cd "$out" && "$wine_run" "$sim_windows" "${frame_args[@]}" --frames '.\frames-windows' >/dev/null) ||
   fail "Windows frames"
 frames=0 text=0
 for frame in "$out"/frames-linux/*.png; do
