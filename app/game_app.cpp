@@ -1,17 +1,71 @@
 #include "app/game_app.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "app/game_dlg.h"
 
 CGameApp theApp;
+
+namespace {
+
+// What --help and --version print; 1 when it cannot be written (a closed or full output).
+int Print(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fputs("pellux: cannot write to the standard output\n", stderr);
+  return 1;
+}
+
+}  // namespace
 
 CGameApp::CGameApp() : CWinApp(nullptr) {}
 
 CGameApp::~CGameApp() {}
 
+bool CGameApp::ReadCommandLine() {
+  std::string error;
+  if (!ParseGameOptions(SplitCommandLine(m_lpCmdLine), std::getenv("PELLUX_SCALE"), &m_options, &error)) {
+    std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", error.c_str());
+    m_nExitCode = 2;
+    return false;
+  }
+  if (m_options.m_bHelp || m_options.m_bVersion) {
+    m_nExitCode = Print(m_options.m_bHelp ? GameUsage() : GameVersion());
+    return false;
+  }
+  // The platform presents the window scaled; it learns the factor from the environment,
+  // as it would from a player's PELLUX_SCALE.
+  if (m_options.m_nScale != 0) {
+    SetEnvironmentVariableA("PELLUX_SCALE", std::to_string(m_options.m_nScale).c_str());
+  }
+  return true;
+}
+
 BOOL CGameApp::InitInstance() {
+  if (!ReadCommandLine()) return FALSE;
   CGameDlg dlg;
+  // A recording that cannot be made, or one that cannot be played, is refused before
+  // the window opens.
+  std::string error;
+  if ((!m_options.m_strRecord.empty() && !dlg.RecordTo(m_options.m_strRecord, &error)) ||
+      (!m_options.m_strReplay.empty() && !dlg.ReplayFrom(m_options.m_strReplay, &error))) {
+    Fail(error, 2);
+    return FALSE;
+  }
   m_pMainWnd = &dlg;
-  dlg.DoModal();
+  const INT_PTR nResult = dlg.DoModal();
+  if (!dlg.FinishRun(nResult != -1, &error)) Fail(error, 1);
   // The window is gone; FALSE ends the program instead of entering a message loop.
   return FALSE;
 }
+
+void CGameApp::Fail(const std::string& message, int nExitCode) {
+  if (!message.empty()) {
+    std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", message.c_str());
+  }
+  m_nExitCode = nExitCode;
+}
+
+int CGameApp::ExitInstance() { return m_nExitCode; }

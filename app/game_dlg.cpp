@@ -1,12 +1,19 @@
 #include "app/game_dlg.h"
 
+#include <cstdio>
+
 #include "res/resource.h"
+#include "win32api.h"
 
 namespace {
 
 constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 300;
 constexpr UINT kTickMs = 30;
+
+// The clock a recording reads through: the system's tick counter, as the game's clock
+// reads it when nothing is installed.
+uint32_t SystemClock() { return static_cast<uint32_t>(GetTickCount()); }
 
 }  // namespace
 
@@ -36,6 +43,8 @@ BOOL CGameDlg::OnInitDialog() {
   int cy = (rcWindow.bottom - rcWindow.top) - (rcClient.bottom - rcClient.top) + kClientHeight;
   SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE);
 
+  if (m_pRecorder) m_pRecorder->Install();
+  if (m_pReplay) m_pReplay->Install();
   m_game.Setup(kClientWidth, kClientHeight);
   // Synchronous kill: timeKillEvent waits for a tick under way, so OnDestroy can stop
   // the timer before the window and the game go.
@@ -52,23 +61,67 @@ void CGameDlg::OnTimer(UINT) {
   // Held from Update to ReleaseDC: no key or paint falls between a tick's update and
   // its frame.
   std::lock_guard<std::mutex> lock(m_lock);
+  // A replay hands the game the tick's recorded keys first; past its end (or once it
+  // has gone astray) the window stays on the last frame.
+  if (m_pReplay && !m_pReplay->BeginTick(&m_game)) return;
   m_game.Update();
   HDC hDC = ::GetDC(m_hWnd);
-  if (hDC == nullptr) return;
-  m_game.Render(CDC::FromHandle(hDC));
-  ::ReleaseDC(m_hWnd, hDC);
+  if (hDC != nullptr) {
+    m_game.Render(CDC::FromHandle(hDC));
+    ::ReleaseDC(m_hWnd, hDC);
+  }
+  EndTick();
+}
+
+void CGameDlg::EndTick() {
+  if (m_pRecorder) m_pRecorder->EndTick(m_game);
+  std::string problem;
+  if (m_pReplay && !m_pReplay->EndTick(m_game, &problem)) {
+    std::fprintf(stderr, "pellux: %s\n", problem.c_str());
+    m_bReplayAstray = TRUE;
+  }
+}
+
+BOOL CGameDlg::RecordTo(const std::string& path, std::string* error) {
+  auto recorder = std::make_unique<CRecorder>(&SystemClock);
+  if (!recorder->Create(path, error)) return FALSE;
+  m_pRecorder = std::move(recorder);
+  return TRUE;
+}
+
+BOOL CGameDlg::ReplayFrom(const std::string& path, std::string* error) {
+  auto replay = std::make_unique<CReplay>();
+  if (!replay->Load(path, error)) return FALSE;
+  m_pReplay = std::move(replay);
+  return TRUE;
+}
+
+BOOL CGameDlg::FinishRun(BOOL bWindowOpened, std::string* error) {
+  if (m_pReplay) m_pReplay->Uninstall();
+  if (!m_pRecorder) return !m_bReplayAstray;
+  std::string problem;
+  BOOL bWritten = m_pRecorder->Close(&problem);
+  m_pRecorder.reset();
+  if (!bWritten && bWindowOpened) *error = problem;
+  return bWritten || !bWindowOpened;
 }
 
 BOOL CGameDlg::PreTranslateMessage(MSG* pMsg) {
   // Every key goes to the game and none to the dialog's own handling: Enter and Esc
   // never close the window, Tab moves no focus.
+  // During a replay the recording plays the keys and the player's are ignored; system
+  // keys (Alt+F4) are not among these and still close the window.
   if (pMsg->message == WM_KEYDOWN) {
+    if (m_pReplay) return TRUE;
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_pRecorder) m_pRecorder->OnKey(true, static_cast<UINT>(pMsg->wParam));
     m_game.OnKeyDown(static_cast<UINT>(pMsg->wParam));
     return TRUE;
   }
   if (pMsg->message == WM_KEYUP) {
+    if (m_pReplay) return TRUE;
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_pRecorder) m_pRecorder->OnKey(false, static_cast<UINT>(pMsg->wParam));
     m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
     return TRUE;
   }

@@ -2,9 +2,13 @@
 // and the 30 ms multimedia timer that ticks it.
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "afx/afxwin.h"
+#include "app/recorder.h"
+#include "app/replay.h"
 #include "game/game.h"
 #include "win32api.h"
 
@@ -22,6 +26,16 @@ class CGameDlg : public CDialog {
   // test can watch the ticks where they happen.
   virtual void OnTimer(UINT nIDEvent);
 
+  // Before DoModal, at most one of the two: record the session into FILE, or play the
+  // recording FILE back instead of the keyboard and the clock. False with *error
+  // ("FILE[:LINE]: what is wrong") when FILE cannot be made or is not a whole recording.
+  BOOL RecordTo(const std::string& path, std::string* error);
+  BOOL ReplayFrom(const std::string& path, std::string* error);
+  // After DoModal: closes the recording. FALSE when the recording could not be written
+  // whole (*error says why) or the replay went astray (it said so as it happened).
+  // bWindowOpened FALSE: the window never opened, and the recording is dropped unsaid.
+  BOOL FinishRun(BOOL bWindowOpened, std::string* error);
+
  protected:
   afx_msg void OnPaint();
   afx_msg HCURSOR OnQueryDragIcon();
@@ -31,6 +45,13 @@ class CGameDlg : public CDialog {
   HICON m_hIcon;
   std::mutex m_lock;
   UINT m_nTimerID;
+  std::unique_ptr<CRecorder> m_pRecorder;  // --record
+  std::unique_ptr<CReplay> m_pReplay;      // --replay
+  BOOL m_bReplayAstray = FALSE;
+
+ private:
+  // The recorder's or the replay's share of the end of a tick, under the lock.
+  void EndTick();
 
   DECLARE_MESSAGE_MAP()
 };

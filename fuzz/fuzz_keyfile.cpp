@@ -1,5 +1,7 @@
 // pellux-sim's key-file parser on arbitrary bytes. Either it gives events sorted by tick
-// with their lines in the file, or a "NAME:LINE: ..." message and the events untouched.
+// and clock lines in increasing tick order, all with their lines in the file, or a
+// "NAME:LINE: ..." message (or "NAME: too large (...)" for text past the size bound or
+// memory running out) and the output untouched.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,11 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   const KeyEvent sentinel{7, true, 0x25, -1};
-  std::vector<KeyEvent> events{sentinel};
+  KeyFile file;
+  file.events = {sentinel};
   std::string error;
-  if (!ParseKeyFile(text, "keys.txt", &events, &error)) {
-    if (events.size() != 1 || events[0].line != -1) abort();  // half written on failure
+  if (!ParseKeyFile(text, "keys.txt", &file, &error)) {
+    if (file.events.size() != 1 || file.events[0].line != -1) abort();  // half written on failure
+    if (!file.clocks.empty() || !file.readings.empty() || file.has_end) abort();
     if (error.rfind("keys.txt:", 0) != 0) abort();
+    if (error.rfind("keys.txt: too large (", 0) == 0) return 0;
     size_t digits = error.find_first_not_of("0123456789", 9);
     if (digits == 9 || digits == std::string::npos || error.compare(digits, 2, ": ") != 0) abort();
     for (unsigned char c : error) {
@@ -25,13 +30,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t lines = 1;
   for (char c : text) lines += c == '\n';
-  for (size_t i = 0; i < events.size(); ++i) {
-    const KeyEvent& e = events[i];
-    if (e.vk < 0x01 || e.vk > 0xFE || e.line < 1 || static_cast<size_t>(e.line) > lines) abort();
+  auto in_file = [&](int line) { return line >= 1 && static_cast<size_t>(line) <= lines; };
+  for (size_t i = 0; i < file.events.size(); ++i) {
+    const KeyEvent& e = file.events[i];
+    if (e.vk < 0x01 || e.vk > 0xFE || !in_file(e.line)) abort();
+    if (file.has_end && e.tick > file.end.tick) abort();
     if (i > 0) {
-      const KeyEvent& p = events[i - 1];
+      const KeyEvent& p = file.events[i - 1];
       if (p.tick > e.tick || (p.tick == e.tick && p.line >= e.line)) abort();  // order kept
     }
+  }
+  for (size_t i = 0; i < file.clocks.size(); ++i) {
+    const ClockLine& c = file.clocks[i];
+    if (c.count == 0 || c.first + static_cast<uint64_t>(c.count) > file.readings.size() || !in_file(c.line)) abort();
+    if (i > 0 && file.clocks[i - 1].first + file.clocks[i - 1].count != c.first) abort();  // in file order
+    if (file.has_end && (c.tick > file.end.tick || c.line > file.end.line)) abort();
+    if (i > 0 && file.clocks[i - 1].tick >= c.tick) abort();  // increasing, one a tick
+  }
+  if (!file.clocks.empty() && file.clocks.back().first + file.clocks.back().count != file.readings.size()) abort();
+  if (file.has_end) {
+    if (!in_file(file.end.line) || file.end.summary.rfind("t=" + std::to_string(file.end.tick) + " ", 0) != 0) abort();
   }
   return 0;
 }

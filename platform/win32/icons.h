@@ -13,3 +13,8 @@ HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 // Platform extension: the icon's pixels as 32-bit ARGB rows, top row first, alpha 0
 // where the mask is transparent. FALSE for a handle that is not an icon.
 BOOL Win32GetIconPixels(HICON hIcon, int* width, int* height, const DWORD** argb);
+
+// Platform extension: image `index` (from 0, largest first) of every image in the icon's
+// group that decodes, in the same form; FALSE past the last or for a handle that is not
+// an icon. A window manager that shows icons at several sizes gets them all.
+BOOL Win32GetIconGroupImage(HICON hIcon, int index, int* width, int* height, const DWORD** argb);

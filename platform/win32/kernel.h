@@ -1,5 +1,5 @@
-// The kernel calls the game uses: the millisecond tick counter, and the thread's last
-// error with its text.
+// The kernel calls the programs use: the millisecond tick counter, the thread's last
+// error with its text, the environment and the code-page conversion.
 #pragma once
 
 #include <cstdarg>
@@ -32,3 +32,13 @@ void SetLastError(DWORD dwErrCode);
 // 0 (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER) when nothing could be.
 DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                      DWORD nSize, va_list* Arguments);
+
+// Code-page bytes to UTF-16, as Windows converts them. Only code page 949 (Korean) is
+// known here; any other gives 0. A byte that is not code page 949 becomes U+FFFD. With
+// cchWideChar 0 the result is the room needed; when the room is too small, 0.
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                        WCHAR* lpWideCharStr, int cchWideChar);
+
+// Sets the process's environment variable lpName to lpValue, or removes it when lpValue
+// is NULL. FALSE for a name that is empty or holds '='.
+BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);

@@ -73,12 +73,15 @@ passed "man --warnings renders pellux.6 and pellux-sim.6 without a warning"
 version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(zcat "$usr/share/doc/pellux/changelog.gz" | sed -n '1s/^pellux (\([^)]*\)).*/\1/p')
 metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
-for found in "changelog:$changelog_version" "metainfo:$metainfo_version" \
+# pellux --version needs no display: it runs here before the X server starts.
+game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$usr/games/pellux" --version 2>&1 |
+  sed -n '1s/^pellux \([^ ]*\).*/\1/p')
+for found in "pellux --version:$game_version" "changelog:$changelog_version" "metainfo:$metainfo_version" \
     "pellux.6:$(zcat "$usr/share/man/man6/pellux.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')" \
     "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
   [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
 done
-passed "the package, its changelog, metainfo and manual pages all say version $version"
+passed "the package, pellux --version, its changelog, metainfo and manual pages all say version $version"
 
 # lintian prints nothing when the package is clean; its notice about running as root
 # (CI machines often do) is not about the package.

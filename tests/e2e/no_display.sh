@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Without a display the game says why no window appeared, in one line, and exits 1.
+# Without a display the game says in one line what it tried and why each failed, and
+# exits 1.
 #   no_display.sh PELLUX
 set -u
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$1" 2>&1 >/dev/null)
-status=$?
-expected="pellux: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY names one)"
-[ "$status" -eq 1 ] || { echo "exit status $status, not 1"; exit 1; }
-[ "$err" = "$expected" ] || { printf 'stderr was:\n%s\n' "$err"; exit 1; }
-# An X display that cannot be reached is named in the message.
-err=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:249 "$1" 2>&1 >/dev/null)
-status=$?
-[ "$status" -eq 1 ] || { echo "exit status $status with an unreachable display, not 1"; exit 1; }
-[ "$err" = "pellux: cannot open a window: cannot connect to the X display ':249'" ] || { printf 'stderr was:\n%s\n' "$err"; exit 1; }
-echo "no display: one line, exit 1"
+pellux=$1
+failed=0
+runtime=$(mktemp -d)  # a Wayland runtime folder with no compositor in it
+trap 'rmdir "$runtime"' EXIT
+prefix="pellux: cannot open a window:"
+no_x="cannot connect to the X display ':249' (no X server is running on it)"
+no_wl="cannot connect to the Wayland display 'wayland-9' (no compositor is listening: $runtime/wayland-9 is not a socket)"
+
+# case NAME|ENVIRONMENT|MESSAGE: the environment is added to one without any display.
+cases=(
+  "nothing named||no display (neither DISPLAY nor WAYLAND_DISPLAY names one)"
+  "X display unreachable|DISPLAY=:249|$no_x"
+  "both named, neither reachable|DISPLAY=:249 WAYLAND_DISPLAY=wayland-9|$no_x; $no_wl"
+  "x11 asked for, display unreachable|SDL_VIDEODRIVER=x11 DISPLAY=:249|$no_x"
+  "wayland asked for, no compositor|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-9|$no_wl"
+  "Wayland without a runtime folder|WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR=|cannot connect to the Wayland display 'wayland-9' (XDG_RUNTIME_DIR is not set)"
+  "not a display name|DISPLAY=nowhere|cannot connect to the X display 'nowhere' (not a display name: it has no ':')"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name vars message <<<"$row"
+  # shellcheck disable=SC2086 # the variables are words on purpose
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" $vars "$pellux" 2>&1 >/dev/null)
+  status=$?
+  if [ "$status" -ne 1 ] || [ "$err" != "$prefix $message" ]; then
+    printf 'FAIL %s: exit status %s, stderr:\n%s\nexpected:\n%s\n' "$name" "$status" "$err" "$prefix $message"
+    failed=1
+  fi
+done
+[ $failed -eq 0 ] && echo "no display: ${#cases[@]} cases, each one line and exit 1"
+exit $failed

@@ -1,11 +1,11 @@
 # Sourced by the end-to-end scripts: a private X server and a wait for the game's window.
 # The sourcing script defines fail() and sets out (the folder for logs).
 
-# start_xvfb [SCREEN]: starts Xvfb on a free display number (it writes the number to
-# fd 5), exports DISPLAY and sets xvfb_pid. SCREEN defaults to 640x480x24.
+# start_xvfb [SCREEN [XVFB_OPTIONS...]]: starts Xvfb on a free display number (it writes
+# the number to fd 5), exports DISPLAY and sets xvfb_pid. SCREEN defaults to 640x480x24.
 start_xvfb() {
   rm -f "$out/display"
-  Xvfb -displayfd 5 -screen 0 "${1:-640x480x24}" -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 "${1:-640x480x24}" "${@:2}" -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
   local _i
   for _i in $(seq 100); do

@@ -2,6 +2,7 @@
 // game needs, with the exact headers, pixels, fields and version data it relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -194,6 +195,28 @@ TEST(EmbeddedRes, LoadIconGivesTheSharedStandardSizeImage) {
   EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCE(IDI_GAME)), nullptr);
   int notAnIcon = 0;
   EXPECT_FALSE(Win32GetIconPixels(reinterpret_cast<HICON>(&notAnIcon), &w, &h, &argb));
+}
+
+// The window manager gets every image of the group, not just the standard size's.
+TEST(EmbeddedRes, TheIconsGroupGivesBothImagesLargestFirst) {
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_GAME));
+  ASSERT_NE(icon, nullptr);
+  int w = 0, h = 0;
+  const DWORD* standard = nullptr;
+  ASSERT_TRUE(Win32GetIconPixels(icon, &w, &h, &standard));
+  const DWORD* large = nullptr;
+  const DWORD* small = nullptr;
+  ASSERT_TRUE(Win32GetIconGroupImage(icon, 0, &w, &h, &large));
+  EXPECT_EQ(w * 100 + h, 3232);
+  ASSERT_TRUE(Win32GetIconGroupImage(icon, 1, &w, &h, &small));
+  EXPECT_EQ(w * 100 + h, 1616);
+  EXPECT_FALSE(Win32GetIconGroupImage(icon, 2, &w, &h, &small));
+  EXPECT_FALSE(Win32GetIconGroupImage(icon, -1, &w, &h, &small));
+  EXPECT_TRUE(std::equal(large, large + 32 * 32, standard));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(large[y * 32 + x], small[(y / 2) * 16 + x / 2]) << x << "," << y;
+  int notAnIcon = 0;
+  EXPECT_FALSE(Win32GetIconGroupImage(reinterpret_cast<HICON>(&notAnIcon), 0, &w, &h, &small));
 }
 
 TEST(EmbeddedRes, DialogTemplateDecodesToTheGameWindowsFields) {

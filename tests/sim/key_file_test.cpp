@@ -77,6 +77,27 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
       {"3 down 65\n", "keys.txt:1: unknown key '65'"},
       {"3 down LEFT RIGHT\n", "keys.txt:1: expected 'TICK down KEY' or 'TICK up KEY', got 4 words"},
       {"3 down LEFT\x01\n", "keys.txt:1: unknown key 'LEFT\\x01'"},
+      // clock lines
+      {"3 clock\n", "keys.txt:1: expected 'TICK clock MS [MS ...]', got no reading"},
+      {"3 clock 12 x\n", "keys.txt:1: clock reading 'x' is not a whole number from 0 to 4294967295"},
+      {"3 clock 4294967296\n", "keys.txt:1: clock reading '4294967296' is not a whole number"},
+      {"3 clock -1\n", "keys.txt:1: clock reading '-1' is not"},
+      {"3 clock 0x10\n", "keys.txt:1: clock reading '0x10' is not"},
+      {"t clock 5\n", "keys.txt:1: tick 't' is not a whole number"},
+      {"5 clock 1\n0 down UP\n3 clock 2\n",
+       "keys.txt:3: clock line for tick 3 after the one for tick 5 (line 1): clock lines go in increasing tick order"},
+      {"5 clock 1\n5 clock 2 3\n", "keys.txt:2: a second clock line for tick 5 (the first is line 1)"},
+      // a recording's end line
+      {"0 down RETURN\n# end 4 t=4 state=0\n# a comment may follow\n1 up UP\n",
+       "keys.txt:4: a line after the end line (line 2)"},
+      {"# end 4 t=4 a\n# end 4 t=4 a\n", "keys.txt:2: a second end line (the first is line 1)"},
+      {"# end 4 t=5 state=0\n",
+       "keys.txt:1: expected '# end TICK SUMMARY' with a summary beginning 't=4 ', got 't=5 state=0'"},
+      {"# end 4\n", "keys.txt:1: expected '# end TICK SUMMARY' with a summary beginning 't=4 ', got ''"},
+      {"# end 4294967296 t=4294967296 x\n", "keys.txt:1: end tick '4294967296' is not a whole number"},
+      {"0 down RETURN\n7 clock 5\n# end 6 t=6 x\n", "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
+      {"8 clock 5\n9 down UP\n# end 6 t=6 x\n", "keys.txt:1: tick 8 is after the recording's end at tick 6 (line 3)"},
+      {"0 down RETURN\n# end 0 t=0 state=1", "keys.txt:2: the end line is cut short (no newline after it)"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events{KeyEvent{}};
@@ -90,6 +111,63 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
   std::vector<KeyEvent> events;
   EXPECT_FALSE(ParseKeyFile(std::string_view("3 down L\0FT\n", 12), "k", &events, &error));
   EXPECT_EQ(error, "k:1: unknown key 'L\\x00FT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)");
+}
+
+TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
+  KeyFile file;
+  std::string error;
+  ASSERT_TRUE(ParseKeyFile("# end of the warm-up: an ordinary comment\n"
+                           "0 down RETURN\n"
+                           "0 clock 4294967295 4294967295 0\n"
+                           "2 up LEFT\n"
+                           "1 clock 7\t8   # a comment\r\n"
+                           "4294967295 clock 0\n"
+                           "# end 4294967295 t=4294967295 state=1 msg=\"\xEC\xA4\x80\"\r\n"
+                           "\n# comments and blank lines may follow\n",
+                           "keys.txt", &file, &error))
+      << error;
+  EXPECT_EQ(file.events.size(), 2u);
+  ASSERT_EQ(file.clocks.size(), 3u);
+  EXPECT_EQ(file.clocks[0].tick, 0u);
+  EXPECT_EQ(file.readings, (std::vector<uint32_t>{4294967295u, 4294967295u, 0, 7, 8, 0}));
+  EXPECT_EQ(file.clocks[0].count, 3u);
+  EXPECT_EQ(file.clocks[0].line, 3);
+  EXPECT_EQ(file.clocks[1].first, 3u);
+  EXPECT_EQ(file.clocks[1].count, 2u);
+  EXPECT_EQ(file.clocks[2].tick, 4294967295u);
+  ASSERT_TRUE(file.has_end);
+  EXPECT_EQ(file.end.tick, 4294967295u);
+  EXPECT_EQ(file.end.line, 7);
+  EXPECT_EQ(file.end.summary, "t=4294967295 state=1 msg=\"\xEC\xA4\x80\"") << "kept byte for byte, less the CR";
+
+  KeyFile plain;
+  ASSERT_TRUE(ParseKeyFile("0 down RETURN\n", "k", &plain, &error));
+  EXPECT_FALSE(plain.has_end) << "a key file need not be a recording";
+  EXPECT_TRUE(plain.clocks.empty());
+}
+
+// The bounds hold exactly at their limits, and the last line of the largest file a key
+// file may be is named by its true number.
+TEST(KeyFile, RefusesTextPastItsBounds) {
+  struct Case {
+    std::string what, text, error;  // error empty: accepted
+  };
+  const std::string line(kMaxKeyLineBytes - 12, ' ');
+  const Case cases[] = {
+      {"a line at the line bound", "0 down LEFT " + line + "\n0 up LEFT\n", ""},
+      {"a line one byte past it", "0 down LEFT \n0 up LEFT " + line + "  \r\n", "k:2: too large (limit 4096 bytes a line)"},
+      {"a file at the size bound", std::string(kMaxKeyFileBytes, '\n'), ""},
+      {"a file one byte past it", std::string(kMaxKeyFileBytes + 1, '\n'), "k: too large (limit 64 MiB)"},
+      {"the last line of a file at the size bound", std::string(kMaxKeyFileBytes - 1, '\n') + "x",
+       "k:67108864: expected 'TICK down KEY' or 'TICK up KEY', got 1 word"},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> events{KeyEvent{}};
+    std::string error;
+    EXPECT_EQ(ParseKeyFile(c.text, "k", &events, &error), c.error.empty()) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(events.size(), c.error.empty() ? (c.text[0] == '0' ? 2u : 0u) : 1u) << c.what;
+  }
 }
 
 TEST(KeyFile, QuotesOutsideTextSafely) {

@@ -58,6 +58,7 @@ TEST(SimOptions, RejectsBadOptionsWithAMessage) {
       {{"--keys", ""}, "--keys needs a file name"},
       {{"--frames", ""}, "--frames needs a folder"},
       {{"--every", "10"}, "--every needs --frames"},
+      {{"--every", "1"}, "--every needs --frames"},
       {{"--frames", "out", "--every", "0"}, "--every takes a whole number from 1 to 4294967295, not '0'"},
       {{"--autopilot=1"}, "unknown option '--autopilot=1' (see --help)"},
   };

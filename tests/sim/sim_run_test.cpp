@@ -106,6 +106,7 @@ TEST(SimRun, SameInputSameBytes) {
 
 TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
   std::string bad_keys = WriteFile("bad.keys", "0 down RETURN\n# fine so far\n7 down LEFTT\n");
+  std::string unordered_clock = WriteFile("unordered.keys", "4 clock 10\n1 clock 20\n");
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -122,6 +123,9 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
        "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '18446744073709551616'\n"},
       {{"--dump"}, "pellux-sim: --dump needs a value\n"},
       {{"--bogus"}, "pellux-sim: unknown option '--bogus' (see --help)\n"},
+      {{"--keys", unordered_clock},
+       "pellux-sim: " + unordered_clock +
+           ":2: clock line for tick 1 after the one for tick 4 (line 1): clock lines go in increasing tick order\n"},
       {{"--frames", bad_keys}, "pellux-sim: " + bad_keys + ": not a folder\n"},
       {{"--frames", bad_keys + "/sub"}, "pellux-sim: " + bad_keys + "/sub: cannot create: Not a directory\n"},
   };
@@ -131,6 +135,43 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "") << "nothing runs";
   }
+}
+
+TEST(SimRun, ClockLinesDriveTheClockAndARecordingRunsToItsEnd) {
+  // Enter reads the clock once, every tick of play twice: tick 0 three times.
+  const std::string played =
+      "0 down RETURN\n"
+      "0 clock 4294967000 4294967000 4294967000\n"
+      "2 clock 4294967295 1704\n";
+  SimResult run = RunSim({"--keys", WriteFile("clock.keys", played), "--ticks", "4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[3].find("time=\"0.29\xEC\xB4\x88\" count=\"\xEC\xB4\x9D\xEC\x95\x8C:50\""), std::string::npos)
+      << "295 ms from the first reading: " << lines[3];
+  EXPECT_EQ(lines[3].rfind("t=2 state=1 target=51 bullets=51 homing=1 ", 0), 0u)
+      << "the growth read 2000 ms on, across the wrap: " << lines[3];
+
+  // As a recording: its end line sets the run's length and its state is checked.
+  std::string recording = WriteFile("recording.keys", played + "# end 3 " + lines[4] + "\n");
+  SimResult replayed = RunSim({"--keys", recording});
+  EXPECT_EQ(replayed.exit_code, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, run.out) << "the end line's tick sets the run's length";
+  EXPECT_EQ(Lines(RunSim({"--keys", recording, "--ticks", "2"}).out).size(), 3u) << "--ticks still rules";
+  std::string other = WriteFile("other.keys", played + "# end 3 " + lines[3].replace(2, 1, "3") + "\n");
+  SimResult differs = RunSim({"--keys", other});
+  EXPECT_EQ(differs.exit_code, 2);
+  EXPECT_EQ(differs.err, "pellux-sim: " + other + ":4: the state after tick 3 is not the one recorded\n");
+  EXPECT_EQ(differs.out, run.out) << "the run's lines stand";
+
+  // A tick that reads the clock more often than recorded: the ticks before it stand.
+  std::string short_line = WriteFile("short.keys", "0 down RETURN\n0 clock 5 5 5\n1 clock 40\n");
+  SimResult diverged = RunSim({"--keys", short_line, "--ticks", "5"});
+  EXPECT_EQ(diverged.exit_code, 2);
+  EXPECT_EQ(diverged.err, "pellux-sim: " + short_line +
+                              ":3: tick 1 read the clock 2 times but its clock line holds 1 reading: the run is not "
+                              "the one recorded\n");
+  EXPECT_EQ(Lines(diverged.out).size(), 2u) << "the state after Setup and after tick 0";
 }
 
 TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {

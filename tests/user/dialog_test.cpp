@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdl_events.h"
+#include "x11_window.h"
 #include "test_dialog.h"
 
 namespace {
@@ -149,6 +150,33 @@ TEST_F(Dialog, NoDisplayMakesDoModalFailWithSdlsReason) {
   dlg.on_init = [](TestDialog& d) { PushQuit(), (void)d; };
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
   EXPECT_STREQ(AfxGetDialogError(), "");
+}
+
+// What the window asks the window manager for, from its style: the game's dialog gets a
+// close box and no minimise or maximise box.
+TEST(FrameWish, OnlyTheBoxesTheStyleNames) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    FrameWish wish;  // title, menu, close, minimize, maximize, resize
+  };
+  const DWORD game = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  const Case cases[] = {
+      {"the game's dialog", game, {true, true, true, false, false, false}},
+      {"with both boxes", game | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, {true, true, true, true, true, false}},
+      {"a sizing border", game | WS_THICKFRAME, {true, true, true, false, false, true}},
+      {"a caption without a menu", WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX, {true, false, false, false, false, false}},
+      {"no caption", WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX, {false, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    const FrameWish got = FrameWishOf(c.style);
+    EXPECT_EQ(got.title, c.wish.title) << c.name;
+    EXPECT_EQ(got.menu, c.wish.menu) << c.name;
+    EXPECT_EQ(got.close, c.wish.close) << c.name;
+    EXPECT_EQ(got.minimize, c.wish.minimize) << c.name;
+    EXPECT_EQ(got.maximize, c.wish.maximize) << c.name;
+    EXPECT_EQ(got.resize, c.wish.resize) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
+#include <string>
+#include <utility>
 
+#include "present_scale.h"
 #include "sdl_events.h"
 #include "test_dialog.h"
 
@@ -106,6 +110,59 @@ TEST_F(Present, ReleasedFramesReachTheWindowSurfaceAndExposeShowsThemAgain) {
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
   EXPECT_EQ(after_release, kRed);
   EXPECT_EQ(after_expose, kRed);
+}
+
+// Scaled as Windows scales a program that knows nothing of DPI: the program's client
+// area and frames keep their size, and the screen shows each pixel as a block.
+TEST_F(Present, AScaledWindowKeepsItsClientAreaAndShowsEachPixelAsABlock) {
+  struct Case {
+    const char* scale_env;
+    int scale;
+  };
+  const Case cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"junk", 1}};
+  const COLORREF colors[] = {kRed, kGreen, kBlue, kWhite};
+  const POINT points[] = {{0, 0}, {399, 0}, {17, 123}, {399, 299}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("PELLUX_SCALE=") + c.scale_env);
+    setenv("PELLUX_SCALE", c.scale_env, 1);
+    TestDialog dlg;
+    int sdl_width = 0, sdl_height = 0, surface_width = 0;
+    RECT client{};
+    std::vector<COLORREF> blocks;  // every pixel of each drawn point's block, then its neighbour
+    dlg.on_init = [&](TestDialog& d) {
+      for (int i = 0; i < 4; ++i) DrawThroughWindowDc(d.m_hWnd, points[i].x, points[i].y, colors[i]);
+      PushKey(d.SdlId(), SDLK_F1, true);
+    };
+    dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+      if (msg.message != WM_KEYDOWN) return;
+      SDL_GetWindowSize(d.Sdl(), &sdl_width, &sdl_height);
+      surface_width = SDL_GetWindowSurface(d.Sdl())->w;
+      d.GetClientRect(&client);
+      for (int i = 0; i < 4; ++i) {
+        for (int dy = 0; dy < c.scale; ++dy)
+          for (int dx = 0; dx < c.scale; ++dx)
+            blocks.push_back(SurfacePixel(d.Sdl(), points[i].x * c.scale + dx, points[i].y * c.scale + dy));
+      }
+      PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+    };
+    EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+    unsetenv("PELLUX_SCALE");
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(dlg.client_after.right, 400);
+    EXPECT_EQ(sdl_width, 400 * c.scale);
+    EXPECT_EQ(sdl_height, 300 * c.scale);
+    EXPECT_EQ(surface_width, 400 * c.scale);
+    ASSERT_EQ(blocks.size(), 4u * c.scale * c.scale);
+    for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i], colors[i / (c.scale * c.scale)]) << i;
+  }
+}
+
+TEST(PresentScale, TheScreensDpiGivesWholeFactors) {
+  const std::pair<double, int> cases[] = {{96, 1}, {0, 1},   {-5, 1},  {72, 1},   {120, 1},
+                                          {144, 1}, {168, 2}, {190, 2}, {192, 2},  {288, 3},
+                                          {384, 4}, {2000, 8}};
+  for (const auto& [dpi, scale] : cases) EXPECT_EQ(ScaleForDpi(dpi), scale) << dpi << " dpi";
 }
 
 TEST_F(Present, PaintDrawsOnACopyAndNeverHidesANewerFrame) {

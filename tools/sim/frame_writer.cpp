@@ -1,5 +1,12 @@
 #include "frame_writer.h"
 
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,30 +21,57 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-bool WritePng(const std::string& path, CDibSurface& surface, std::string* error) {
+#ifndef O_BINARY
+#define O_BINARY 0  // POSIX files have no text mode
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+// A new file, created here or not at all: O_EXCL refuses a name that exists already, be it
+// a file, a folder or a link (which it does not follow). fopen's "x" would say the same
+// where the C library knows it, but Windows' msvcrt ignores it; open() has O_EXCL on both.
+FILE* CreateNewFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    int saved = errno;
+    close(fd);
+    std::remove(path.c_str());  // made just now, by this call
+    errno = saved;
+  }
+  return file;
+}
+
+// Writes the frame to a file it creates itself, so that nothing already there is
+// overwritten or followed. *created says whether there is such a file to remove when
+// the write fails.
+bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std::string* error) {
+  *created = false;
   // The surface's rows are bottom-up; the encoder takes them top-down.
   std::vector<unsigned char> bgr(static_cast<size_t>(kWidth) * kHeight * 3);
   for (int y = 0; y < kHeight; ++y) {
     std::memcpy(&bgr[static_cast<size_t>(y) * kWidth * 3], surface.GetScanLine(y), static_cast<size_t>(kWidth) * 3);
   }
+  FILE* file = CreateNewFile(path);
+  if (file == nullptr) {
+    *error = path + ": cannot create: " + strerror(errno);
+    return false;
+  }
+  *created = true;
   std::vector<unsigned char> png;
   std::string why;
-  if (!EncodePng(bgr.data(), kWidth, kHeight, &png, &why)) {
-    *error = path + ": cannot write: " + why;
-    return false;
+  const bool encoded = EncodePng(bgr.data(), kWidth, kHeight, &png, &why);
+  bool written = encoded && std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+  int saved = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    saved = errno;
   }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = path + ": cannot write: " + strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const int saved = errno;
-  if (std::fclose(file) != 0 || !written) {
-    *error = path + ": cannot write: " + strerror(written ? errno : saved);
-    return false;
-  }
-  return true;
+  if (written) return true;
+  *error = path + ": cannot write: " + (encoded ? strerror(saved) : why);
+  return false;
 }
 
 }  // namespace
@@ -67,12 +101,17 @@ bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   std::snprintf(name, sizeof name, "frame-%06lld.png", tick);
   std::string path = (std::filesystem::path(m_dir) / name).string();
   std::string partial = path + ".partial";
-  if (!WritePng(partial, m_target, error)) {
-    std::remove(partial.c_str());
+  bool created = false;
+  if (!WritePng(partial, m_target, &created, error)) {
+    if (created) std::remove(partial.c_str());  // only the file this run made
     return false;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    *error = path + ": cannot write: " + strerror(errno);
+  // std::filesystem's rename replaces a frame of an earlier run on Windows too, as
+  // rename() does on Linux.
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  if (ec) {
+    *error = path + ": cannot write: " + ec.message();
     std::remove(partial.c_str());
     return false;
   }

@@ -1,7 +1,9 @@
 #include "key_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -35,21 +37,87 @@ int HexDigit(char c) {
   return -1;
 }
 
+constexpr const char* kNotWhole = " is not a whole number from 0 to 4294967295";
+
+// "TICK clock MS [MS ...]"; words[1] is "clock".
+std::string ParseClockLine(const std::vector<std::string_view>& words, int number, KeyFile* file) {
+  ClockLine clock;
+  clock.line = number;
+  if (!ParseWholeNumber(words[0], &clock.tick)) return "tick " + QuoteForMessage(words[0]) + kNotWhole;
+  if (words.size() < 3) return "expected 'TICK clock MS [MS ...]', got no reading";
+  for (size_t i = 2; i < words.size(); ++i) {
+    uint32_t ms = 0;
+    if (!ParseWholeNumber(words[i], &ms)) return "clock reading " + QuoteForMessage(words[i]) + kNotWhole;
+  }
+  if (!file->clocks.empty()) {
+    const ClockLine& last = file->clocks.back();
+    if (clock.tick == last.tick) {
+      return "a second clock line for tick " + std::to_string(clock.tick) + " (the first is line " +
+             std::to_string(last.line) + ")";
+    }
+    if (clock.tick < last.tick) {
+      return "clock line for tick " + std::to_string(clock.tick) + " after the one for tick " +
+             std::to_string(last.tick) + " (line " + std::to_string(last.line) +
+             "): clock lines go in increasing tick order";
+    }
+  }
+  // A file within the size bound holds fewer than 2^32 readings.
+  clock.first = static_cast<uint32_t>(file->readings.size());
+  clock.count = static_cast<uint32_t>(words.size() - 2);
+  for (size_t i = 2; i < words.size(); ++i) {
+    uint32_t ms = 0;
+    ParseWholeNumber(words[i], &ms);
+    file->readings.push_back(ms);
+  }
+  file->clocks.push_back(clock);
+  return "";
+}
+
+// "# end TICK SUMMARY" closes a recording. Any other comment, "# end" followed by a word
+// that is not a number included, is an ordinary comment: *is_end stays false.
+std::string ParseEndLine(std::string_view line, int number, KeyFile* file, bool* is_end) {
+  constexpr std::string_view kMark = "# end ";
+  *is_end = false;
+  if (line.substr(0, kMark.size()) != kMark) return "";
+  std::string_view rest = line.substr(kMark.size());
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  size_t space = rest.find(' ');
+  std::string_view word = rest.substr(0, space);
+  if (word.empty() || word.find_first_not_of("0123456789") != std::string_view::npos) return "";
+  *is_end = true;
+  if (file->has_end) return "a second end line (the first is line " + std::to_string(file->end.line) + ")";
+  EndLine end;
+  end.line = number;
+  if (!ParseWholeNumber(word, &end.tick)) return "end tick " + QuoteForMessage(word) + kNotWhole;
+  std::string_view summary = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  const std::string head = "t=" + std::to_string(end.tick) + " ";
+  if (summary.substr(0, head.size()) != head) {
+    return "expected '# end TICK SUMMARY' with a summary beginning '" + head + "', got " + QuoteForMessage(summary);
+  }
+  end.summary = summary;
+  file->has_end = true;
+  file->end = std::move(end);
+  return "";
+}
+
 // Returns an empty string when the line is good, else what is wrong with it.
-std::string ParseLine(std::string_view line, int number, std::vector<KeyEvent>* events) {
+std::string ParseLine(std::string_view line, int number, KeyFile* file) {
+  bool is_end = false;
+  std::string problem = ParseEndLine(line, number, file, &is_end);
+  if (is_end) return problem;
   size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   std::vector<std::string_view> words = SplitWords(line);
   if (words.empty()) return "";
+  if (file->has_end) return "a line after the end line (line " + std::to_string(file->end.line) + ")";
+  if (words.size() >= 2 && words[1] == "clock") return ParseClockLine(words, number, file);
   if (words.size() != 3) {
     return "expected 'TICK down KEY' or 'TICK up KEY', got " + std::to_string(words.size()) + " word" +
            (words.size() == 1 ? "" : "s");
   }
   KeyEvent event;
   event.line = number;
-  if (!ParseWholeNumber(words[0], &event.tick)) {
-    return "tick " + QuoteForMessage(words[0]) + " is not a whole number from 0 to 4294967295";
-  }
+  if (!ParseWholeNumber(words[0], &event.tick)) return "tick " + QuoteForMessage(words[0]) + kNotWhole;
   if (words[1] == "down") {
     event.down = true;
   } else if (words[1] != "up") {
@@ -59,8 +127,23 @@ std::string ParseLine(std::string_view line, int number, std::vector<KeyEvent>* 
     return "unknown key " + QuoteForMessage(words[2]) +
            " (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)";
   }
-  events->push_back(event);
+  file->events.push_back(event);
   return "";
+}
+
+// A recording holds nothing for the ticks after its end: returns the first line (in file
+// order) that does, or 0.
+int FirstLineAfterTheEnd(const KeyFile& file, uint32_t* tick) {
+  int first = 0;
+  auto consider = [&](uint32_t t, int line) {
+    if (t > file.end.tick && (first == 0 || line < first)) {
+      first = line;
+      *tick = t;
+    }
+  };
+  for (const KeyEvent& e : file.events) consider(e.tick, e.line);
+  for (const ClockLine& c : file.clocks) consider(c.tick, c.line);
+  return first;
 }
 
 }  // namespace
@@ -85,6 +168,15 @@ bool ParseKeyName(std::string_view word, UINT* vk) {
   return true;
 }
 
+std::string KeyWord(UINT vk) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (vk == key.vk) return key.name;
+  }
+  char hex[8];
+  snprintf(hex, sizeof hex, "0x%02X", vk & 0xFFu);
+  return hex;
+}
+
 std::string QuoteForMessage(std::string_view text) {
   constexpr size_t kMaxShown = 40;
   std::string out = "'";
@@ -103,28 +195,63 @@ std::string QuoteForMessage(std::string_view text) {
   return out;
 }
 
-bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
-                  std::string* error) {
-  std::vector<KeyEvent> events;
-  int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++number;
-    std::string problem = ParseLine(text.substr(start, end - start), number, &events);
-    if (!problem.empty()) {
-      *error = name + ":" + std::to_string(number) + ": " + problem;
+static_assert(kMaxKeyFileBytes < INT_MAX, "every line number of a file within the bound fits an int");
+
+bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error) {
+  if (text.size() > kMaxKeyFileBytes) {
+    *error = name + ": too large (limit " + KeyFileLimitText() + ")";
+    return false;
+  }
+  try {
+    KeyFile file;
+    size_t number = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      ++number;
+      std::string problem = end - start > kMaxKeyLineBytes
+                                ? "too large (limit " + std::to_string(kMaxKeyLineBytes) + " bytes a line)"
+                                : ParseLine(text.substr(start, end - start), static_cast<int>(number), &file);
+      if (!problem.empty()) {
+        *error = name + ":" + std::to_string(number) + ": " + problem;
+        return false;
+      }
+      start = end + 1;
+    }
+    // A recording is written a whole line at a time; an end line without its newline was cut.
+    if (file.has_end && static_cast<size_t>(file.end.line) == number && text.back() != '\n') {
+      *error = name + ":" + std::to_string(number) + ": the end line is cut short (no newline after it)";
       return false;
     }
-    start = end + 1;
+    uint32_t late_tick = 0;
+    if (int late = file.has_end ? FirstLineAfterTheEnd(file, &late_tick) : 0; late != 0) {
+      *error = name + ":" + std::to_string(late) + ": tick " + std::to_string(late_tick) +
+               " is after the recording's end at tick " + std::to_string(file.end.tick) + " (line " +
+               std::to_string(file.end.line) + ")";
+      return false;
+    }
+    // Key lines may come in any tick order; a stable sort keeps one tick's events in file order.
+    std::stable_sort(file.events.begin(), file.events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
+    *out = std::move(file);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The lines read so far are freed by now, so the message has room.
+    *error = name + ": too large (out of memory; limit " + KeyFileLimitText() + ")";
+    return false;
   }
-  // Lines may come in any tick order; a stable sort keeps one tick's events in file order.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const KeyEvent& a, const KeyEvent& b) { return a.tick < b.tick; });
-  *out = std::move(events);
+}
+
+bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
+                  std::string* error) {
+  KeyFile file;
+  if (!ParseKeyFile(text, name, &file, error)) return false;
+  *out = std::move(file.events);
   return true;
 }
+
+std::string KeyFileLimitText() { return std::to_string(kMaxKeyFileBytes >> 20) + " MiB"; }
 
 bool ParseWholeNumber(std::string_view text, uint32_t* value) {
   if (text.empty()) return false;

@@ -1,51 +1,39 @@
 // pellux-sim: runs the real game headless on a virtual clock and prints its state after
 // every tick. See UsageText() for the command line and the key file.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "autopilot.h"
+#include "clock_script.h"
 #include "frame_writer.h"
 #include "game/game.h"
+#include "input_file.h"
 #include "key_file.h"
 #include "options.h"
 #include "state_dump.h"
+#include "state_summary.h"
 #include "crt/clock.h"
 
 namespace {
 
-DWORD g_now = 0;
-uint32_t VirtualNow() { return g_now; }
+ClockScript* g_clock = nullptr;
+uint32_t ScriptedNow() { return g_clock->Read(); }
 
 int Fail(const std::string& message) {
   fprintf(stderr, "pellux-sim: %s\n", message.c_str());
   return 2;
 }
 
-bool ReadFile(const std::string& path, std::string* text, std::string* error) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *error = path + ": cannot open: " + strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-  bool failed = ferror(f) != 0;
-  int saved = errno;
-  fclose(f);
-  if (failed) {
-    *error = path + ": cannot read: " + strerror(saved);
-    return false;
-  }
-  return true;
+// The output failed at a tick: one line naming it, exit status 1.
+int OutputFailed(const StateDump& dump) {
+  fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(dump.Error()));
+  return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   SimOptions options;
   std::string error;
   switch (ParseOptions(argc, argv, &options, &error)) {
@@ -54,32 +42,41 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRun: break;
   }
 
-  std::vector<KeyEvent> events;
+  KeyFile keys;
   if (!options.keys_path.empty()) {
     std::string text;
-    if (!ReadFile(options.keys_path, &text, &error)) return Fail(error);
-    if (!ParseKeyFile(text, options.keys_path, &events, &error)) return Fail(error);
+    if (!ReadInputFile(options.keys_path, kMaxKeyFileBytes, KeyFileLimitText(), &text, &error)) return Fail(error);
+    if (!ParseKeyFile(text, options.keys_path, &keys, &error)) return Fail(error);
   }
+  // A recording runs to its end unless told otherwise.
+  if (keys.has_end && !options.ticks_given) {
+    options.ticks = keys.end.tick == UINT32_MAX ? UINT32_MAX : keys.end.tick + 1;
+  }
+  const std::vector<KeyEvent>& events = keys.events;
 
   static char out_buffer[1 << 16];
   setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   StateDump dump(stdout);
   if (!dump.Open(&error)) return Fail(error);
 
-  g_now = options.clock_start;
-  crt_set_tick_source(&VirtualNow);
+  ClockScript clock(&keys, options.clock_start, options.tick_ms);
+  g_clock = &clock;
+  clock.BeginTick(0);  // Setup reads no clock; were it to, it would read tick 0's clock
+  crt_set_tick_source(&ScriptedNow);
   CGame game;
   game.Setup(400, 300);
   FrameWriter frames;
   if (!options.frames_dir.empty() && !frames.Open(options.frames_dir, &error)) return Fail(error);
-  dump.Write(-1, game, options.dump);
+  if (!dump.Write(-1, game, options.dump)) return OutputFailed(dump);
 
   Autopilot autopilot(options.tick_ms);
   std::vector<Autopilot::KeyAction> actions;
   int64_t first_hit = -1;
+  bool not_as_recorded = false;  // the state after a recording's last tick is another
   size_t next_event = 0;
   for (uint32_t t = 0; t < options.ticks; ++t) {
-    g_now = static_cast<DWORD>(options.clock_start + static_cast<uint64_t>(t) * options.tick_ms);
+    DWORD now = static_cast<DWORD>(options.clock_start + static_cast<uint64_t>(t) * options.tick_ms);
+    clock.BeginTick(t);
     for (; next_event < events.size() && events[next_event].tick == t; ++next_event) {
       const KeyEvent& e = events[next_event];
       if (e.down) {
@@ -90,13 +87,26 @@ int main(int argc, char** argv) {
     }
     // Events are sorted by tick; none can be earlier than t here.
     if (options.autopilot) {
-      autopilot.Decide(game, g_now, &actions);
+      autopilot.Decide(game, now, &actions);
       PressKeys(game, actions);
     }
     int state_before = game.m_nState;
     game.Update();
     if (state_before == STATE_PLAYING && game.m_nState == STATE_GAMEOVER && first_hit < 0) first_hit = t;
-    dump.Write(t, game, options.dump);
+    if (!clock.EndTick(&error)) {
+      // The ticks before this one were played as recorded; their lines stand.
+      crt_set_tick_source(nullptr);
+      if (!dump.Finish()) return OutputFailed(dump);
+      return Fail(options.keys_path + ":" + error);
+    }
+    // Each tick's writes are checked before the next tick runs: a full disk or a reader
+    // gone ends the run here, not after the last tick.
+    if (!dump.Write(t, game, options.dump)) return OutputFailed(dump);
+    if (keys.has_end && t == keys.end.tick) {
+      std::string summary;
+      AppendStateSummary(&summary, t, game);
+      not_as_recorded = summary != keys.end.summary;
+    }
     if (!options.frames_dir.empty() && t % options.every == 0 && !frames.Write(t, game, &error)) {
       dump.Finish();
       fprintf(stderr, "pellux-sim: %s\n", error.c_str());
@@ -113,9 +123,23 @@ int main(int argc, char** argv) {
       fprintf(stderr, "pellux-sim: autopilot: no hit in %u ticks, target %d\n", options.ticks, game.m_nTargetCount);
     }
   }
-  if (!written) {
-    fprintf(stderr, "pellux-sim: cannot write the output: %s\n", strerror(errno));
-    return 1;
+  if (!written) return OutputFailed(dump);
+  if (not_as_recorded) {
+    return Fail(options.keys_path + ":" + std::to_string(keys.end.line) + ": the state after tick " +
+                std::to_string(keys.end.tick) + " is not the one recorded");
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The inputs are bounded and their readers answer an allocation failure themselves;
+  // this is the last word for memory running out anywhere else, instead of an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    fputs("pellux-sim: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -10,8 +10,9 @@ const char* UsageText() {
          "\n"
          "Runs the game headless on a virtual clock and prints its state after every tick.\n"
          "\n"
-         "  --ticks N          ticks to run (default 1000)\n"
-         "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY'\n"
+         "  --ticks N          ticks to run (default 1000, or to the end of a recording)\n"
+         "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY', and the\n"
+         "                     clock's readings of a tick: 'T clock MS [MS ...]'\n"
          "  --clock-start MS   tick counter when the game is set up (default 0)\n"
          "  --tick-ms MS       milliseconds between ticks (default 30)\n"
          "  --dump MODE        summary: one line a tick; full: also every bullet and star\n"
@@ -21,12 +22,14 @@ const char* UsageText() {
          "  --help             this text\n"
          "\n"
          "KEY is RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE or a virtual-key code in hex\n"
-         "(0x41). T counts from 0; '#' starts a comment. Values are whole numbers from 0 to\n"
-         "4294967295; the clock wraps at 2^32 ms.\n";
+         "(0x41). T counts from 0; '#' starts a comment. A key file holds at most 64 MiB,\n"
+         "4096 bytes a line. Values are whole numbers from 0 to 4294967295; the clock wraps\n"
+         "at 2^32 ms.\n";
 }
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
   SimOptions parsed;
+  bool every_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return ParseOutcome::kHelp;
@@ -65,6 +68,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
       parsed.frames_dir = value;
     } else if (name == "--every") {
+      every_given = true;
       if (!ParseWholeNumber(value, &parsed.every) || parsed.every == 0) {
         *error = "--every takes a whole number from 1 to 4294967295, not " + QuoteForMessage(value);
         return ParseOutcome::kError;
@@ -85,6 +89,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
         return ParseOutcome::kError;
       }
     } else {
+      if (name == "--ticks") parsed.ticks_given = true;
       uint32_t* target = name == "--ticks" ? &parsed.ticks : name == "--clock-start" ? &parsed.clock_start : &parsed.tick_ms;
       if (!ParseWholeNumber(value, target)) {
         *error = std::string(name) + " takes a whole number from 0 to 4294967295, not " + QuoteForMessage(value);
@@ -92,7 +97,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
     }
   }
-  if (parsed.every != 1 && parsed.frames_dir.empty()) {
+  // Whatever its value, even the default: without frames it would do nothing.
+  if (every_given && parsed.frames_dir.empty()) {
     *error = "--every needs --frames";
     return ParseOutcome::kError;
   }

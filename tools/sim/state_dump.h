@@ -6,36 +6,38 @@
 #include <cstdio>
 #include <string>
 
-#include <iconv.h>
-
 #include "afx/cstring.h"
 #include "game/game.h"
 #include "options.h"
+#include "state_summary.h"
 
 class StateDump {
  public:
   explicit StateDump(FILE* out);
-  ~StateDump();
   StateDump(const StateDump&) = delete;
   StateDump& operator=(const StateDump&) = delete;
 
-  // Opens the code page 949 to UTF-8 converter; false with a message if it cannot.
+  // Checks that the texts can be converted to UTF-8; false with a message if not.
   bool Open(std::string* error);
 
-  // tick -1 is the state after Setup.
-  void Write(int64_t tick, const CGame& game, DumpMode mode);
+  // tick -1 is the state after Setup. false once a write to the output has failed, so
+  // that the run stops at the tick of its first failed write.
+  bool Write(int64_t tick, const CGame& game, DumpMode mode);
 
   // Writes what is buffered; false if the output failed at any point.
   bool Finish();
 
+  // The errno of the first failed write.
+  int Error() const { return m_errno; }
+
  private:
   void Append(const char* text, size_t length);
   void AppendDouble(double v);
-  void AppendText(const CString& text);  // as UTF-8
   void Flush();
+  void Failed();  // keeps the errno of the first failed write
 
   FILE* m_out;
-  iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
   std::string m_buffer;
   bool m_failed = false;
+  int m_errno = 0;
 };

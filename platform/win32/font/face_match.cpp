@@ -1,5 +1,7 @@
 #include "face_match.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <initializer_list>
 #include <mutex>
 
@@ -28,6 +30,16 @@ const Substitute kSubstitutes[] = {
 constexpr FcChar32 kHangulProbe[] = {0xAC00, 0xC900, 0xBE44, 0xD7A3};
 
 std::mutex g_matchLock;
+bool g_toldNoKorean = false;  // under g_matchLock
+
+// Once per process: without a face that has Hangul the texts come out as boxes, and the
+// player should know why and what to install. The game draws on with what there is.
+void TellNoKoreanFont() {
+  if (g_toldNoKorean) return;
+  g_toldNoKorean = true;
+  std::fprintf(stderr, "%s: no Korean font found; install fonts-baekmuk or fonts-nanum\n",
+               program_invocation_short_name);
+}
 
 const char* GenericFamily(BYTE pitchAndFamily) {
   switch (pitchAndFamily & 0xF0) {
@@ -136,6 +148,7 @@ bool MatchFace(const FaceQuery& query, FaceChoice* choice) {
       FcPatternDestroy(byLang);
     }
   }
+  if (korean && (!match || !CoversHangul(match))) TellNoKoreanFont();
   if (!match) return false;
   bool ok = ReadChoice(match, query, choice);
   FcPatternDestroy(match);

@@ -31,7 +31,8 @@ struct FaceChoice {
 };
 
 // False when fontconfig finds no face at all. With a lang, a face that covers the
-// language is preferred over the named face when the named one lacks it.
+// language is preferred over the named face when the named one lacks it. When no face
+// has Hangul for a Korean request, says so once on stderr and gives what there is.
 bool MatchFace(const FaceQuery& query, FaceChoice* choice);
 
 }  // namespace w32font

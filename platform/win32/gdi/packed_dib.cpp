@@ -3,6 +3,7 @@
 // arithmetic against the bytes there are before anything is read.
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "objects.h"
 #include "win32/gdi.h"
@@ -130,7 +131,13 @@ HBITMAP Parse(const Bytes& in) {
 
 HBITMAP Win32CreateBitmapFromPackedDib(const BYTE* data, DWORD size) {
   if (data == nullptr) return nullptr;
-  return Parse(Bytes(data, size));
+  // Memory running out is one more reason for NULL, as for bytes it cannot read: a Win32
+  // call answers by its result, never with an exception.
+  try {
+    return Parse(Bytes(data, size));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {

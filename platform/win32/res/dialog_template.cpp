@@ -5,6 +5,8 @@
 //   WORD pointsize, WORD weight, BYTE italic, BYTE charset, typeface (a string).
 #include "win32/dialog_template.h"
 
+#include <new>
+
 #include "win32/res/read_le.h"
 #include "win32/styles.h"
 
@@ -54,8 +56,9 @@ class Cursor {
 
 }  // namespace
 
-BOOL Win32ParseDialogTemplate(const BYTE* data, DWORD size, DialogTemplate* out) {
-  if (data == nullptr || out == nullptr) return FALSE;
+namespace {
+
+BOOL Parse(const BYTE* data, DWORD size, DialogTemplate* out) {
   Cursor c(data, size);
   DialogTemplate t;
   if (!c.u16(&t.dlgVer) || !c.u16(&t.signature) || t.dlgVer != 1 || t.signature != 0xFFFF) return FALSE;
@@ -68,4 +71,17 @@ BOOL Win32ParseDialogTemplate(const BYTE* data, DWORD size, DialogTemplate* out)
   }
   *out = std::move(t);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL Win32ParseDialogTemplate(const BYTE* data, DWORD size, DialogTemplate* out) {
+  if (data == nullptr || out == nullptr) return FALSE;
+  // The strings are bounded by the template's bytes; memory running out for them is
+  // one more reason for FALSE, with *out untouched.
+  try {
+    return Parse(data, size, out);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
 }

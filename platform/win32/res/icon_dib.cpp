@@ -1,5 +1,7 @@
 #include "win32/res/icon_dib.h"
 
+#include <new>
+
 #include "win32/res/read_le.h"
 
 namespace {
@@ -42,9 +44,15 @@ bool DecodeIconDib(const BYTE* data, size_t size, IconPixels* out) {
   const size_t maskAt = colourAt + Stride(w, bits) * h;
   if (!Fits(size, maskAt, Stride(w, 1) * h)) return false;
 
+  // At most 256 x 256 pixels; memory running out for them is one more reason for false.
+  try {
+    out->argb.assign(static_cast<size_t>(w) * h, 0);
+  } catch (const std::bad_alloc&) {
+    *out = IconPixels{};
+    return false;
+  }
   out->width = w;
   out->height = h;
-  out->argb.assign(static_cast<size_t>(w) * h, 0);
   bool anyAlpha = false;
   for (int y = 0; y < h; ++y) {
     const BYTE* row = data + colourAt + Stride(w, bits) * (h - 1 - y);

@@ -1,8 +1,11 @@
 // LoadIconA: an icon group's best image for the standard size, decoded once and shared.
 #include "win32/icons.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ struct Icon {
   WORD ordinal;      // the group's number, or 0 with a name
   std::string name;  // the group's name, upper-cased
   IconPixels pixels;
+  std::vector<IconPixels> group;  // every image of the group that decodes, largest first
 };
 
 struct IconCache {
@@ -74,6 +78,24 @@ bool PickImage(const BYTE* group, size_t size, WORD* id) {
   return true;
 }
 
+// Every image of the group, for a window manager that shows icons at more than one size.
+void DecodeGroup(const Win32Module* m, const BYTE* group, size_t size, std::vector<IconPixels>* out) {
+  WORD count = 0;
+  if (!ReadU16(group, size, 4, &count) || !Fits(size, kGroupHeader, kGroupEntry * count)) return;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* image;
+    size_t imageSize;
+    const WORD id = PeekU16(group, kGroupHeader + kGroupEntry * i + 12);
+    IconPixels pixels;
+    if (id != 0 && Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize) &&
+        DecodeIconDib(image, imageSize, &pixels)) {
+      out->push_back(std::move(pixels));
+    }
+  }
+  std::stable_sort(out->begin(), out->end(),
+                   [](const IconPixels& a, const IconPixels& b) { return a.width * a.height > b.width * b.height; });
+}
+
 Icon* Decode(const Win32Module* m, const ResId& name) {
   const BYTE* group;
   const BYTE* image;
@@ -81,12 +103,25 @@ Icon* Decode(const Win32Module* m, const ResId& name) {
   WORD id = 0;
   if (!Find(m, name, RT_GROUP_ICON, &group, &groupSize) || !PickImage(group, groupSize, &id)) return nullptr;
   if (id == 0 || !Find(m, ResId{id, nullptr}, RT_ICON, &image, &imageSize)) return nullptr;
-  auto icon = new Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}};
-  if (!DecodeIconDib(image, imageSize, &icon->pixels)) {
-    delete icon;
-    return nullptr;
-  }
-  return icon;
+  auto icon = std::make_unique<Icon>(Icon{m, name.ordinal, name.name ? UpperName(name.name) : std::string(), {}, {}});
+  if (!DecodeIconDib(image, imageSize, &icon->pixels)) return nullptr;
+  DecodeGroup(m, group, groupSize, &icon->group);
+  return icon.release();
+}
+
+// LoadIconA under the cache's lock; memory running out throws.
+HICON LoadCached(const Win32Module* m, const ResId& name) {
+  const std::string key = name.name ? UpperName(name.name) : std::string();
+  IconCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (Icon* icon : cache.icons)
+    if (icon->module == m && icon->ordinal == name.ordinal && icon->name == key) return reinterpret_cast<HICON>(icon);
+  // Room first, growing as push_back would, so that adding the icon below cannot fail.
+  if (cache.icons.size() == cache.icons.capacity()) cache.icons.reserve(2 * cache.icons.size() + 1);
+  Icon* icon = Decode(m, name);
+  if (icon == nullptr) return nullptr;
+  cache.icons.push_back(icon);
+  return reinterpret_cast<HICON>(icon);
 }
 
 }  // namespace
@@ -96,15 +131,12 @@ HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (hInstance == nullptr || !ResIdFromString(lpIconName, &name)) return nullptr;  // no system icons
   const Win32Module* m = Win32ModuleFromHandle(hInstance);
   if (m == nullptr) return nullptr;
-  const std::string key = name.name ? UpperName(name.name) : std::string();
-  IconCache& cache = Cache();
-  std::lock_guard<std::mutex> guard(cache.lock);
-  for (Icon* icon : cache.icons)
-    if (icon->module == m && icon->ordinal == name.ordinal && icon->name == key) return reinterpret_cast<HICON>(icon);
-  Icon* icon = Decode(m, name);
-  if (icon == nullptr) return nullptr;
-  cache.icons.push_back(icon);
-  return reinterpret_cast<HICON>(icon);
+  // Memory running out is one more reason for NULL, as for an icon it cannot read.
+  try {
+    return LoadCached(m, name);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 BOOL Win32GetIconPixels(HICON hIcon, int* width, int* height, const DWORD** argb) {
@@ -115,6 +147,21 @@ BOOL Win32GetIconPixels(HICON hIcon, int* width, int* height, const DWORD** argb
     *width = icon->pixels.width;
     *height = icon->pixels.height;
     *argb = icon->pixels.argb.data();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL Win32GetIconGroupImage(HICON hIcon, int index, int* width, int* height, const DWORD** argb) {
+  IconCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  for (const Icon* icon : cache.icons) {
+    if (reinterpret_cast<HICON>(const_cast<Icon*>(icon)) != hIcon) continue;
+    if (index < 0 || static_cast<size_t>(index) >= icon->group.size()) return FALSE;
+    const IconPixels& image = icon->group[index];
+    *width = image.width;
+    *height = image.height;
+    *argb = image.argb.data();
     return TRUE;
   }
   return FALSE;

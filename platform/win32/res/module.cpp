@@ -2,7 +2,9 @@
 #include "win32/res/module.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "win32/res/res_walk.h"
@@ -66,12 +68,19 @@ size_t Win32ModuleBytesFrom(const void* p) {
 
 HMODULE Win32RegisterModule(const BYTE* resBytes, DWORD size) {
   if (!ResIsResFile(resBytes, size)) return nullptr;
-  auto* module = new Win32Module{resBytes, size};
-  Registry& r = TheRegistry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  EnsureMain(r, module);
-  if (r.modules.front() != module) r.modules.push_back(module);
-  return ToHandle(module);
+  // Memory running out is one more reason for NULL; the registry is left as it was.
+  try {
+    auto module = std::make_unique<Win32Module>(Win32Module{resBytes, size});
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    // Room first, growing as push_back would: EnsureMain and the push below cannot fail then.
+    if (r.modules.capacity() - r.modules.size() < 2) r.modules.reserve(2 * r.modules.size() + 2);
+    EnsureMain(r, module.get());
+    if (r.modules.front() != module.get()) r.modules.push_back(module.get());
+    return ToHandle(module.release());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {

@@ -1,12 +1,35 @@
 // Window procedures: the dialog procedure first, then the dialog's and the window's
 // default handling of what it leaves.
+#include <algorithm>
+#include <vector>
+
 #include "window.h"
+#include "x11_window.h"
 
 namespace {
 
 constexpr LPARAM kAltHeld = LPARAM(1) << 29;
 
-// The window manager shows one icon; the large one when there is one.
+// Every image the window's icons hold, largest first, without two of a size: the big
+// icon's group, then the small one's.
+std::vector<IconImage> IconImages(const Window& window) {
+  std::vector<IconImage> images;
+  for (HICON icon : {window.icon_big, window.icon_small}) {
+    IconImage image{};
+    for (int i = 0; icon != nullptr && Win32GetIconGroupImage(icon, i, &image.width, &image.height, &image.argb); ++i) {
+      const bool seen = std::any_of(images.begin(), images.end(), [&](const IconImage& other) {
+        return other.width == image.width && other.height == image.height;
+      });
+      if (!seen) images.push_back(image);
+    }
+  }
+  std::stable_sort(images.begin(), images.end(),
+                   [](const IconImage& a, const IconImage& b) { return a.width * a.height > b.width * b.height; });
+  return images;
+}
+
+// SDL gives the window manager one image, the big icon's; on X11 every image of both
+// icons goes on as well, so that the manager shows the one drawn for the size it needs.
 void ShowIcon(Window& window) {
   HICON icon = window.icon_big != nullptr ? window.icon_big : window.icon_small;
   int width = 0, height = 0;
@@ -17,6 +40,7 @@ void ShowIcon(Window& window) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window.sdl, surface);
   SDL_FreeSurface(surface);
+  X11SetIcons(window.sdl, IconImages(window));
 }
 
 LRESULT SetIcon(Window& window, WPARAM which, HICON icon) {

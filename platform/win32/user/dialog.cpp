@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "present_scale.h"
 #include "video.h"
 #include "win32/dialog_template.h"
 #include "win32/kernel.h"
@@ -10,6 +11,7 @@
 #include "win32/res/module.h"
 #include "win32/styles.h"
 #include "window.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -80,8 +82,12 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     VideoRelease();
     return Fail(ERROR_DEVICE_NOT_AVAILABLE, error.empty() ? "the window could not be created" : error);
   }
+  window->scale = PresentScale(window->sdl);
+  if (window->scale > 1) SDL_SetWindowSize(window->sdl, width * window->scale, height * window->scale);
   int client_width = width, client_height = height;
   SDL_GetWindowSize(window->sdl, &client_width, &client_height);
+  client_width = std::max(client_width / window->scale, 1);
+  client_height = std::max(client_height / window->scale, 1);
   window->client_width = client_width;
   window->client_height = client_height;
   if (!window->front.Create(client_width, client_height)) {
@@ -90,11 +96,24 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     return Fail(ERROR_NOT_ENOUGH_MEMORY, "no memory for the window's pixels");
   }
   window->sdl_id = SDL_GetWindowID(window->sdl);
+  X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
 
   const HWND hwnd = AddWindow(window);
   CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
   if (!IsWindow(hwnd)) return nullptr;  // the dialog destroyed itself while starting
+  // Some drivers give no window surface for some settings (Wayland without a texture);
+  // a window that could never show a frame is a failure to report, not a silent run.
+  // Asked only now that the dialog has its size: a texture made for the template's size
+  // and then resized has crashed Mesa's software renderer under Wayland.
+  SDL_ClearError();  // only what the surface's making says counts
+  if (SDL_GetWindowSurface(window->sdl) == nullptr) {
+    error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
+    DestroyWindow(hwnd);
+    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+                (error.empty() ? std::string() : " (" + error + ")"));
+  }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
   return hwnd;
 }
@@ -169,7 +188,8 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 void PresentWindow(Window& window) {
   if (window.sdl == nullptr || window.destroying) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+  // Also without a surface: the copy clears the request, so the next frame asks again.
+  window.front.CopyTo(surface, window.scale);
   if (surface == nullptr) return;
-  window.front.CopyTo(surface);
   SDL_UpdateWindowSurface(window.sdl);
 }

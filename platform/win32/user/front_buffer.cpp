@@ -132,25 +132,49 @@ void FrontBuffer::Unlock(HWND owner) {
   mutex_.unlock();
 }
 
-void FrontBuffer::CopyTo(SDL_Surface* surface) {
+// One row of the front buffer in the surface's format: the widening to 32 bits by hand
+// for the format X11 gives, SDL's conversion for any other (SDL's BGR24 is bytes B, G, R
+// in memory, as a DIB row).
+void FrontBuffer::ConvertRow(const BYTE* src, int cols, const SDL_Surface* surface, BYTE* dst) const {
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_RGB888) {
+    w32gdi::Row24To32(src, dst, cols);
+  } else {
+    SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, surface->pitch);
+  }
+}
+
+void FrontBuffer::CopyTo(SDL_Surface* surface, int scale) {
   present_requested_ = false;
-  if (surface == nullptr) return;
+  if (surface == nullptr || scale < 1) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   {
     std::lock_guard lock(mutex_);
     if (!dead_ && front_.bits != nullptr) {
-      const int rows = std::min(front_.height, surface->h);
-      const int cols = std::min(front_.width, surface->w);
-      const Uint32 format = surface->format->format;
+      const int rows = std::min(front_.height, surface->h / scale);
+      const int cols = std::min(front_.width, surface->w / scale);
+      const int bpp = surface->format->BytesPerPixel;
+      if (scale > 1) scaled_row_.resize((static_cast<size_t>(cols) * bpp + 3) / 4);
+      auto* row = reinterpret_cast<BYTE*>(scaled_row_.data());
       for (int y = 0; y < rows; ++y) {
         const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
-        auto* dst = static_cast<BYTE*>(surface->pixels) + y * surface->pitch;
-        if (format == SDL_PIXELFORMAT_RGB888) {
-          w32gdi::Row24To32(src, dst, cols);
-        } else {
-          // SDL's BGR24 is bytes B, G, R in memory, as a DIB row.
-          SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, surface->pitch);
+        auto* dst = static_cast<BYTE*>(surface->pixels) + y * scale * surface->pitch;
+        if (scale == 1) {
+          ConvertRow(src, cols, surface, dst);
+          continue;
         }
+        // Nearest neighbour: each pixel repeated across, then the row repeated down.
+        ConvertRow(src, cols, surface, row);
+        if (bpp == 4) {  // every format SDL gives a window here
+          auto* out = static_cast<Uint32*>(static_cast<void*>(dst));
+          for (int x = 0; x < cols; ++x, out += scale) std::fill_n(out, scale, scaled_row_[x]);
+        } else {
+          BYTE* out = dst;
+          for (int x = 0; x < cols; ++x)
+            for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, row + x * bpp, bpp);
+        }
+        const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
+        for (int i = 1; i < scale; ++i) std::memcpy(dst + i * surface->pitch, dst, bytes);
       }
     }
   }

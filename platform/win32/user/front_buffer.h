@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "win32/types.h"
 
@@ -34,9 +35,9 @@ class FrontBuffer {
   HDC Lock();
   void Unlock(HWND owner);
 
-  // Window's thread: the present. Clears the request first, so a frame released during
-  // the copy asks again.
-  void CopyTo(SDL_Surface* surface);
+  // Window's thread: the present, each pixel a block of scale x scale in the surface.
+  // Clears the request first, so a frame released during the copy asks again.
+  void CopyTo(SDL_Surface* surface, int scale = 1);
 
   // Window's thread: the paint DC draws on a copy, taken under the lock; EndPaint puts it
   // back unless a newer frame was released meanwhile.
@@ -56,6 +57,7 @@ class FrontBuffer {
   static bool MakeDib(int width, int height, Dib* out);
   static void FreeDib(Dib* dib);
   static void CopyPixels(const Dib& from, Dib* to);
+  void ConvertRow(const BYTE* src, int cols, const SDL_Surface* surface, BYTE* dst) const;
 
   std::recursive_mutex mutex_;
   Dib front_;                   // pixels under mutex_; the fields change only on the window's thread
@@ -64,4 +66,6 @@ class FrontBuffer {
   uint64_t paint_frames_ = 0;   // frames_ when the paint copy was taken
   bool dead_ = false;           // under mutex_
   std::atomic<bool> present_requested_{false};
+  std::vector<Uint32> scaled_row_;  // the window's thread only: one row before it is widened
+
 };

@@ -10,15 +10,17 @@ struct Frame {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-// What the window manager adds around the client area; nothing where it does not say
-// (no manager, or a window not yet mapped).
+// What the window manager adds around the client area, in the program's pixels (the
+// screen's divided by the window's scale, rounded up); nothing where it does not say (no
+// manager, or a window not yet mapped).
 Frame FrameOf(const Window& window) {
   Frame f;
   if (SDL_GetWindowBordersSize(window.sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) return Frame{};
-  f.top = std::max(f.top, 0);
-  f.left = std::max(f.left, 0);
-  f.bottom = std::max(f.bottom, 0);
-  f.right = std::max(f.right, 0);
+  const auto program = [&](int screen) { return (std::max(screen, 0) + window.scale - 1) / window.scale; };
+  f.top = program(f.top);
+  f.left = program(f.left);
+  f.bottom = program(f.bottom);
+  f.right = program(f.right);
   return f;
 }
 
@@ -29,6 +31,8 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
   if (window == nullptr || lpRect == nullptr || window->sdl == nullptr) return FALSE;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window->sdl, &x, &y);
+  x /= window->scale;
+  y /= window->scale;
   const Frame f = FrameOf(*window);
   lpRect->left = x - f.left;
   lpRect->top = y - f.top;
@@ -48,11 +52,12 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   WindowPtr window = OwnWindow(hWnd);
   if (window == nullptr || window->sdl == nullptr || window->destroying) return FALSE;
   const Frame f = FrameOf(*window);
-  if ((uFlags & SWP_NOMOVE) == 0) SDL_SetWindowPosition(window->sdl, X + f.left, Y + f.top);
+  const int scale = window->scale;
+  if ((uFlags & SWP_NOMOVE) == 0) SDL_SetWindowPosition(window->sdl, (X + f.left) * scale, (Y + f.top) * scale);
   if ((uFlags & SWP_NOSIZE) == 0) {
-    const int width = std::clamp(cx - f.left - f.right, 1, 16384);
-    const int height = std::clamp(cy - f.top - f.bottom, 1, 16384);
-    SDL_SetWindowSize(window->sdl, width, height);
+    const int width = std::clamp(cx - f.left - f.right, 1, 16384 / scale);
+    const int height = std::clamp(cy - f.top - f.bottom, 1, 16384 / scale);
+    SDL_SetWindowSize(window->sdl, width * scale, height * scale);
     if (!window->front.Resize(width, height)) return FALSE;
     window->client_width = width;
     window->client_height = height;

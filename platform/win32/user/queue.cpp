@@ -1,5 +1,6 @@
 // The message queue of the window's thread: messages posted from any thread, and SDL's
 // events translated into messages as Windows would post them.
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -77,9 +78,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
       window->invalid = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (window->front.Resize(event.data1, event.data2)) {
-        window->client_width = event.data1;
-        window->client_height = event.data2;
+      {
+        const int width = std::max(event.data1 / window->scale, 1);
+        const int height = std::max(event.data2 / window->scale, 1);
+        if (window->front.Resize(width, height)) {
+          window->client_width = width;
+          window->client_height = height;
+        }
       }
       window->invalid = true;
       break;

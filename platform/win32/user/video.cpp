@@ -1,9 +1,13 @@
 #include "video.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
+#include "display_reason.h"
 #include "win32/user.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -23,33 +27,89 @@ void Push(Uint32 type, HWND hwnd) {
   SDL_PushEvent(&event);  // a full queue drops it; the next frame asks again
 }
 
-// Without a display named and without a driver asked for, SDL would probe every driver
-// (Wayland's prints its own complaint) and settle on one that shows nothing.
-bool HasADisplay(std::string* error) {
-  error->clear();
-  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr) return true;
-  if (const char* x = SDL_getenv("DISPLAY")) {
-    // An X display and no Wayland one: X11 alone, so that a display that cannot be
-    // reached is reported as such rather than papered over by another driver.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    *error = std::string("cannot connect to the X display '") + x + "'";
-    return true;
+constexpr char kNoDisplay[] = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+
+std::vector<std::string> SplitDrivers(const std::string& list) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at <= list.size()) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    if (comma > at) names.push_back(list.substr(at, comma - at));
+    at = comma + 1;
   }
-  *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
-  return false;
+  return names;
 }
 
-// With no display SDL falls back on its offscreen driver, and the game would run in a
-// window nobody can see. Only a driver asked for by name (tests ask for offscreen) may
-// be one that shows nothing.
-bool ShowsAWindow(std::string* error) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return true;
-  std::string name = driver;
-  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+// The drivers to try, in order. A driver asked for by name is tried alone; otherwise X11
+// where an X display is named (the default where both are), then Wayland where a Wayland
+// display is. Without either SDL would probe every driver and settle on one that shows
+// nothing.
+std::vector<std::string> DriversToTry() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) return true;
-  *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+  if (asked != nullptr && *asked != '\0') return SplitDrivers(asked);
+  std::vector<std::string> drivers;
+  const char* x = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (x != nullptr && *x != '\0') drivers.push_back("x11");
+  if (wayland != nullptr && *wayland != '\0') drivers.push_back("wayland");
+  return drivers;
+}
+
+// How the window surface is made, set before the first one. Wayland has no framebuffer
+// of SDL's own, so there the surface is a texture, OpenGL ES's being the cheaper. Every
+// other driver uses its own framebuffer: on X11 a shared-memory image, an order of
+// magnitude cheaper than a texture; the offscreen one of the tests a block of memory.
+void ChoosePresentPath(const char* driver) {
+  const bool wayland = SDL_strcasecmp(driver, "wayland") == 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "opengles2" : "0");
+}
+
+// Starts SDL's video on the first driver that reaches its display; otherwise *error says
+// what was tried and why each failed.
+bool StartVideo(std::string* error) {
+  const std::vector<std::string> drivers = DriversToTry();
+  if (drivers.empty()) {
+    *error = kNoDisplay;
+    return false;
+  }
+  const bool asked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  std::string reasons;
+  for (const std::string& driver : drivers) {
+    std::string reason;
+    if (drivers.size() == 1 || !asked) {
+      if (DisplayCertainlyUnreachable(driver, &reason)) {
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+        continue;
+      }
+    }
+    if (SDL_strcasecmp(driver.c_str(), "x11") == 0 || asked) X11ForgiveLateWakeups();
+    // An explicit SDL_VIDEODRIVER stays in charge; otherwise the hint picks the driver.
+    if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!asked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started == 0) {
+      // With no display at all SDL may still fall back on a driver that shows nothing;
+      // only a driver asked for by name may be one (the tests ask for offscreen).
+      const char* current = SDL_GetCurrentVideoDriver();
+      const std::string name = current != nullptr ? current : "";
+      const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+      if (invisible && !(asked && SDL_strcasecmp(SDL_getenv("SDL_VIDEODRIVER"), name.c_str()) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *error = kNoDisplay;
+        return false;
+      }
+      ChoosePresentPath(name.c_str());
+      error->clear();
+      return true;
+    }
+    if (asked && drivers.size() > 1) {
+      *error = SDL_GetError();  // SDL tried the list itself
+      return false;
+    }
+    if (!reasons.empty()) reasons += "; ";
+    reasons += DisplayFailure(driver, SDL_GetError());
+  }
+  *error = reasons;
   return false;
 }
 
@@ -58,20 +118,7 @@ bool ShowsAWindow(std::string* error) {
 bool VideoAcquire(std::string* error) {
   if (windows_open == 0) {
     std::lock_guard lock(video_mutex);
-    // The window surface through SDL's own framebuffer (on X11 a shared-memory image),
-    // not a software GL texture: an order of magnitude cheaper per present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!HasADisplay(error)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      if (error->empty()) *error = SDL_GetError();
-      if (error->empty()) *error = "the video subsystem could not start";
-      return false;
-    }
-    if (!ShowsAWindow(error)) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
-    }
-    error->clear();
+    if (!StartVideo(error)) return false;
     if (first_event == 0) {
       const Uint32 first = SDL_RegisterEvents(2);
       if (first != static_cast<Uint32>(-1)) first_event = first;

@@ -34,6 +34,10 @@ struct Window {
   bool destroying = false;
   std::bitset<256> keys_down;  // virtual keys reported down and not yet up
 
+  // The client area is in the program's own pixels; the screen shows each of them as a
+  // block of scale x scale (see present_scale.h). Set once, before the window is known.
+  int scale = 1;
+
   std::atomic<bool> invalid{true};  // needs WM_PAINT
   std::atomic<int> client_width{0};
   std::atomic<int> client_height{0};

@@ -1,0 +1,145 @@
+#include "app/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "key_file.h"
+#include "state_summary.h"
+
+namespace {
+
+CRecorder* s_pActive = nullptr;
+
+uint32_t RecordingClock() { return s_pActive->ReadClock(); }
+
+std::string Partial(const std::string& path) { return path + ".partial"; }
+
+constexpr const char* kHeader =
+    "# pellux recording: each tick's keys, then its clock readings; play it back with\n"
+    "# pellux --replay FILE or pellux-sim --keys FILE\n";
+
+}  // namespace
+
+CRecorder::CRecorder(crt_tick_source base) : m_base(base), m_strText(kHeader) {}
+
+CRecorder::~CRecorder() {
+  Uninstall();
+  if (m_file != nullptr) std::fclose(m_file);  // a recording not closed stays .partial
+}
+
+bool CRecorder::Create(const std::string& path, std::string* error) {
+  // Refused now rather than found out when the window closes: a folder in the way, a
+  // file that may not be replaced, and the remains of a recording a crash cut short.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = path + ": is a folder";
+    return false;
+  }
+  if (std::filesystem::exists(path, ec)) {
+    std::FILE* old = std::fopen(path.c_str(), "ab");  // opens it for writing, changes nothing
+    if (old == nullptr) {
+      *error = path + ": cannot write: " + std::strerror(errno);
+      return false;
+    }
+    std::fclose(old);
+  }
+  if (std::filesystem::exists(Partial(path), ec) || std::filesystem::is_symlink(Partial(path), ec)) {
+    *error = Partial(path) + ": already there (a recording cut short?); move it away first";
+    return false;
+  }
+  std::FILE* file = std::fopen(Partial(path).c_str(), "wb");
+  if (file == nullptr) {
+    *error = Partial(path) + ": cannot create: " + std::strerror(errno);
+    return false;
+  }
+  m_file = file;
+  m_strPath = path;
+  m_strText.clear();
+  Emit(kHeader);
+  return true;
+}
+
+void CRecorder::Install() {
+  s_pActive = this;
+  crt_set_tick_source(&RecordingClock);
+}
+
+void CRecorder::Uninstall() {
+  if (s_pActive != this) return;
+  crt_set_tick_source(nullptr);
+  s_pActive = nullptr;
+}
+
+void CRecorder::OnKey(bool bDown, UINT nChar) {
+  // Codes a key file cannot hold mean nothing to the game either.
+  if (nChar < 0x01 || nChar > 0xFE) return;
+  m_strTick += std::to_string(m_nTick) + (bDown ? " down " : " up ") + KeyWord(nChar) + "\n";
+}
+
+uint32_t CRecorder::ReadClock() {
+  uint32_t now = m_base();
+  m_readings.push_back(now);
+  return now;
+}
+
+void CRecorder::EndTick(const CGame& game) {
+  if (!m_readings.empty()) {
+    m_strTick += std::to_string(m_nTick) + " clock";
+    for (uint32_t ms : m_readings) m_strTick += " " + std::to_string(ms);
+    m_strTick += '\n';
+    m_readings.clear();
+  }
+  Emit(m_strTick);
+  m_strTick.clear();
+  m_strSummary.clear();
+  AppendStateSummary(&m_strSummary, m_nTick, game);
+  ++m_nTick;
+}
+
+void CRecorder::Emit(const std::string& text) {
+  if (m_file == nullptr) {
+    m_strText += text;
+    return;
+  }
+  if (m_nWriteError != 0 || text.empty()) return;
+  // Flushed every tick: a crash loses at most the tick under way.
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::fflush(m_file) != 0) {
+    m_nWriteError = errno != 0 ? errno : EIO;
+  }
+}
+
+bool CRecorder::Close(std::string* error) {
+  Uninstall();
+  // Key events after the last tick never reached an Update: they are left out, and so
+  // is the clock reading an Enter among them made.
+  m_strTick.clear();
+  m_readings.clear();
+  if (m_nTick == 0) {
+    if (m_file != nullptr) {
+      std::fclose(m_file);
+      m_file = nullptr;
+      std::remove(Partial(m_strPath).c_str());
+    }
+    *error = (m_strPath.empty() ? std::string("the recording") : m_strPath) +
+             ": not written: the game closed before its first tick";
+    return false;
+  }
+  Emit("# end " + std::to_string(m_nTick - 1) + " " + m_strSummary + "\n");
+  if (m_file == nullptr) return true;
+  errno = 0;
+  if (std::fclose(m_file) != 0 && m_nWriteError == 0) m_nWriteError = errno != 0 ? errno : EIO;
+  m_file = nullptr;
+  if (m_nWriteError != 0) {
+    *error = Partial(m_strPath) + ": cannot write: " + std::strerror(m_nWriteError);
+    return false;
+  }
+  std::error_code failed;
+  std::filesystem::rename(Partial(m_strPath), m_strPath, failed);
+  if (failed) {
+    *error = m_strPath + ": cannot rename " + Partial(m_strPath) + " to it: " + failed.message();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,89 @@
+#include "app/replay.h"
+
+#include "crt/clock.h"
+#include "input_file.h"
+#include "state_summary.h"
+
+namespace {
+
+CReplay* s_pActive = nullptr;
+
+uint32_t ReplayClock() { return s_pActive->ReadClock(); }
+
+// The recorder starts every tick at the virtual clock's tick length; the readings of a
+// recording come from its clock lines, so neither number is ever read.
+constexpr uint32_t kClockStart = 0;
+constexpr uint32_t kTickMs = 30;
+
+}  // namespace
+
+CReplay::CReplay() : m_clock(&m_file, kClockStart, kTickMs) {}
+
+CReplay::~CReplay() { Uninstall(); }
+
+bool CReplay::Load(const std::string& path, std::string* error) {
+  std::string text;
+  if (!ReadInputFile(path, kMaxKeyFileBytes, KeyFileLimitText(), &text, error)) return false;
+  return LoadText(text, path, error);
+}
+
+bool CReplay::LoadText(std::string_view text, const std::string& name, std::string* error) {
+  KeyFile file;
+  if (!ParseKeyFile(text, name, &file, error)) return false;
+  if (!file.has_end) {
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    if (!text.empty() && text.back() != '\n') ++lines;
+    *error = name + ":" + std::to_string(lines) +
+             ": the recording is cut short: its last line is not '# end TICK SUMMARY'";
+    return false;
+  }
+  m_file = std::move(file);
+  m_strName = name;
+  m_clock = ClockScript(&m_file, kClockStart, kTickMs);
+  m_bLoaded = true;
+  return true;
+}
+
+void CReplay::Install() {
+  s_pActive = this;
+  crt_set_tick_source(&ReplayClock);
+}
+
+void CReplay::Uninstall() {
+  if (s_pActive != this) return;
+  crt_set_tick_source(nullptr);
+  s_pActive = nullptr;
+}
+
+bool CReplay::BeginTick(CGame* game) {
+  if (!m_bLoaded || Done()) return false;
+  m_clock.BeginTick(m_nTick);
+  const std::vector<KeyEvent>& events = m_file.events;
+  for (; m_nNextKey < events.size() && events[m_nNextKey].tick == m_nTick; ++m_nNextKey) {
+    if (events[m_nNextKey].down) {
+      game->OnKeyDown(events[m_nNextKey].vk);
+    } else {
+      game->OnKeyUp(events[m_nNextKey].vk);
+    }
+  }
+  return true;
+}
+
+bool CReplay::EndTick(const CGame& game, std::string* problem) {
+  std::string wrong;
+  if (!m_clock.EndTick(&wrong)) {
+    m_bStopped = true;
+    *problem = m_strName + ":" + wrong;
+    return false;
+  }
+  if (m_nTick++ != m_file.end.tick) return true;
+  std::string summary;
+  AppendStateSummary(&summary, m_file.end.tick, game);
+  if (summary != m_file.end.summary) {
+    *problem = m_strName + ":" + std::to_string(m_file.end.line) + ": the state after tick " +
+               std::to_string(m_file.end.tick) + " is not the one recorded: " + summary;
+    return false;
+  }
+  return true;
+}

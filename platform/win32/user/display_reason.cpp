@@ -1,0 +1,75 @@
+#include "display_reason.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsSocket(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+std::string Env(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// DISPLAY is [host]:number[.screen]; a local server listens on a socket named for its
+// number in the X11 socket folder.
+std::string X11Failure() {
+  const std::string display = Env("DISPLAY");
+  if (display.empty()) return "cannot connect to an X display (DISPLAY is not set)";
+  std::string text = "cannot connect to the X display '" + display + "'";
+  const size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return text + " (not a display name: it has no ':')";
+  const std::string host = display.substr(0, colon);
+  const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+    return text + " (not a display name: no display number after ':')";
+  }
+  if (host.empty() || host == "unix") {
+    if (!IsSocket("/tmp/.X11-unix/X" + number)) return text + " (no X server is running on it)";
+    return text + " (the X server refused the connection)";
+  }
+  return text + " (no answer from " + host + ")";
+}
+
+// WAYLAND_DISPLAY is a socket name in XDG_RUNTIME_DIR, or an absolute path. Empty when
+// the socket is there.
+std::string WaylandSocketMissing() {
+  std::string name = Env("WAYLAND_DISPLAY");
+  if (name.empty()) name = "wayland-0";  // what the Wayland library tries without one
+  std::string text = "cannot connect to the Wayland display '" + name + "'";
+  std::string path = name;
+  if (name[0] != '/') {
+    const std::string dir = Env("XDG_RUNTIME_DIR");
+    if (dir.empty()) return text + " (XDG_RUNTIME_DIR is not set)";
+    path = dir + "/" + name;
+  }
+  if (!IsSocket(path)) return text + " (no compositor is listening: " + path + " is not a socket)";
+  return "";
+}
+
+std::string WaylandFailure() {
+  const std::string missing = WaylandSocketMissing();
+  if (!missing.empty()) return missing;
+  const char* name = SDL_getenv("WAYLAND_DISPLAY");
+  return std::string("cannot connect to the Wayland display '") + (name != nullptr && *name ? name : "wayland-0") +
+         "' (the compositor refused the connection)";
+}
+
+}  // namespace
+
+std::string DisplayFailure(const std::string& driver, const std::string& sdl_reason) {
+  if (SDL_strcasecmp(driver.c_str(), "x11") == 0) return X11Failure();
+  if (SDL_strcasecmp(driver.c_str(), "wayland") == 0) return WaylandFailure();
+  if (!sdl_reason.empty()) return sdl_reason;
+  return "the video driver '" + driver + "' could not start";
+}
+
+bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason) {
+  if (SDL_strcasecmp(driver.c_str(), "wayland") != 0) return false;
+  *reason = WaylandSocketMissing();
+  return !reason->empty();
+}

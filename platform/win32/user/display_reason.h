@@ -1,0 +1,12 @@
+// Why a video driver could not reach its display, in words a player can act on.
+#pragma once
+
+#include <string>
+
+// "cannot connect to the X display ':1' (...)" for "x11", the same for "wayland" with
+// the Wayland display, and SDL's own reason for any other driver.
+std::string DisplayFailure(const std::string& driver, const std::string& sdl_reason);
+
+// True, with the reason, when the driver cannot reach its display whatever it tries: a
+// Wayland display whose socket is not there. Spares the Wayland library's own complaint.
+bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason);

@@ -1,0 +1,107 @@
+// The recording on disk: it grows in PATH.partial a tick at a time and becomes PATH only
+// when closed whole; a file that cannot be made is refused at once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/recorder.h"
+#include "crt/rand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t FixedClock() { return 1000; }
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+fs::path FreshDir(const char* name) {
+  fs::path dir = fs::path(::testing::TempDir()) / (std::string(name) + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
+  fs::path dir = FreshDir("recorder_file");
+  fs::path path = dir / "game.keys";
+  fs::path partial = dir / "game.keys.partial";
+  fs::path old = dir / "old.keys";
+  std::ofstream(path) << "an older recording\n";
+  crt_set_rand_state(1);
+  CGame game;
+  game.Setup(400, 300);
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
+  recorder.Install();
+  recorder.OnKey(true, VK_RETURN);
+  game.OnKeyDown(VK_RETURN);
+  game.Update();
+  recorder.EndTick(game);
+  // Already on disk, as a crash would leave it; the older file is untouched until the end.
+  EXPECT_NE(Slurp(partial).find("\n0 down RETURN\n0 clock 1000 1000 1000\n"), std::string::npos) << Slurp(partial);
+  EXPECT_EQ(Slurp(path), "an older recording\n");
+  recorder.OnKey(true, VK_LEFT);  // after the last tick: left out
+  ASSERT_TRUE(recorder.Close(&error)) << error;
+  std::string text = Slurp(path);
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_EQ(text.find("LEFT"), std::string::npos);
+  EXPECT_EQ(text.substr(text.find("# end ")).rfind("# end 0 t=0 state=1 ", 0), 0u) << text;
+  EXPECT_EQ(text.back(), '\n');
+  fs::remove_all(dir);
+}
+
+TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
+  fs::path dir = FreshDir("recorder_refuse");
+  std::string crashed = (dir / "crashed.keys").string();
+  std::ofstream(crashed + ".partial") << "0 down RETURN\n";
+  std::string locked = (dir / "locked.keys").string();
+  std::ofstream(locked) << "a recording kept\n";
+  fs::permissions(locked, fs::perms::owner_read);
+  const bool root = geteuid() == 0;  // root may write anything
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {(dir / "no-such-folder" / "game.keys").string(),
+       (dir / "no-such-folder" / "game.keys.partial").string() + ": cannot create: No such file or directory"},
+      {dir.string(), dir.string() + ": is a folder"},
+      {crashed, crashed + ".partial: already there (a recording cut short?); move it away first"},
+      {locked, root ? "" : locked + ": cannot write: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (c.error.empty()) continue;
+    CRecorder refused(&FixedClock);
+    std::string error;
+    EXPECT_FALSE(refused.Create(c.path, &error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(Slurp(crashed + ".partial"), "0 down RETURN\n") << "a crash's recording is kept";
+  EXPECT_EQ(Slurp(locked), "a recording kept\n");
+  fs::remove(crashed + ".partial");
+  fs::remove(crashed);
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::remove(locked);
+  std::string error;
+
+  std::string path = (dir / "empty.keys").string();
+  CRecorder untouched(&FixedClock);
+  ASSERT_TRUE(untouched.Create(path, &error)) << error;
+  error.clear();
+  EXPECT_FALSE(untouched.Close(&error));
+  EXPECT_EQ(error, path + ": not written: the game closed before its first tick");
+  EXPECT_TRUE(fs::is_empty(dir)) << "no file, whole or partial";
+  fs::remove_all(dir);
+}

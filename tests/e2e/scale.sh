@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The game presented at whole factors in a real X server: the window is 400 x 300 times
+# the factor, and each factor x factor block of it is one pixel of the 1x frame. The
+# factor comes from --scale, PELLUX_SCALE, or the desktop's DPI (Xft.dpi).
+#   scale.sh PELLUX OUT
+set -uo pipefail
+pellux=$1 out=$2
+mkdir -p "$out"
+rm -f "$out"/*.png
+fail() { echo "scale: FAIL: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo xrdb import convert compare; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
+done
+. "$(dirname "$0")/xvfb.sh"
+# -noreset: the resources set below outlive the clients that come and go.
+start_xvfb 1280x1024x24 -noreset
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# shot NAME WIDTH HEIGHT [ARGS...]: runs the game, checks the window's size, keeps its
+# ready screen (which stands still until Enter) as OUT/NAME.png, and closes it.
+shot() {
+  local name=$1 width=$2 height=$3
+  shift 3
+  "$pellux" "$@" 2>"$out/$name.stderr" &
+  game_pid=$!
+  wait_for_window "$game_pid"
+  local geometry w h
+  geometry=$(xwininfo -id "$wid")
+  w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  [ "$w" = "$width" ] && [ "$h" = "$height" ] || fail "$name: the window is ${w}x${h}, not ${width}x${height}"
+  sleep 0.5  # a few ticks: the frame is the game's, not the erased background
+  import -window "$wid" "$out/$name.png" 2>/dev/null || fail "$name: no screenshot"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  wait_exit "$game_pid"
+  game_pid=
+  [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$out/$name.stderr")"
+  echo "scale: $name: ${w}x${h}"
+}
+
+# same_blocks NAME FACTOR: NAME.png is the 1x frame with every pixel a FACTOR x FACTOR block.
+same_blocks() {
+  convert "$out/1x.png" -sample "$((100 * $2))%" "$out/$1-expected.png" || fail "cannot scale the 1x frame"
+  local differ
+  differ=$(compare -metric AE "$out/$1-expected.png" "$out/$1.png" null: 2>&1)
+  [ "$differ" = 0 ] || fail "$1: $differ pixels differ from the 1x frame scaled by $2"
+}
+
+shot 1x 400 300
+shot 2x 800 600 --scale 2
+same_blocks 2x 2
+PELLUX_SCALE=3 shot 3x-env 1200 900
+same_blocks 3x-env 3
+# The desktop asks for 192 dpi: twice the size without being told.
+printf 'Xft.dpi:\t192\n' | xrdb -nocpp -merge || fail "xrdb cannot set Xft.dpi"
+shot 2x-dpi 800 600
+same_blocks 2x-dpi 2
+shot 1x-option-wins 400 300 --scale 1
+# Without Xft.dpi, the screen's own size in millimetres decides.
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+start_xvfb 1920x1080x24 -dpi 192
+shot 2x-screen-dpi 800 600
+same_blocks 2x-screen-dpi 2
+echo "scale: PASS (screenshots in $out)"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The game under native Wayland: a private weston (headless backend, a socket name and
+# runtime folder of its own, plus a seat) whose protocol log shows the game's window
+# appear and its frames arrive tick after tick; SIGTERM then closes it with status 0.
+# A window that cannot get a surface is one line and exit 1.
+#   wayland.sh PELLUX SEAT_MODULE OUT
+set -uo pipefail
+pellux=$1 seat=$2 out=$3
+fail() { echo "wayland: FAIL: $*" >&2; exit 1; }
+command -v weston >/dev/null || fail "weston is not installed (scripts/deps installs it)"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# Short and absolute: a socket's path has a length limit that a build folder may pass.
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+socket="pellux-test-$$"
+log="$out/weston.log"
+rm -f "$log"  # weston appends to it
+weston_pid= game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+# --debug with the proto scope writes every request of every client into the log.
+XDG_RUNTIME_DIR=$runtime weston --no-config -B headless-backend.so --use-pixman -S "$socket" \
+  --modules="$seat" --idle-time=0 --debug -l proto --log="$log" 2>"$out/weston.stderr" &
+weston_pid=$!
+for _ in $(seq 100); do
+  [ -S "$runtime/$socket" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at once: $(tail -n 3 "$log" "$out/weston.stderr")"
+  sleep 0.1
+done
+[ -S "$runtime/$socket" ] || fail "weston made no socket"
+
+wayland_env=(env -u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket")
+
+# play SCALE: the game's window appears, frames arrive tick after tick, and SIGTERM
+# closes it with status 0. The game's client is the one that titles a toplevel "Pellux
+# 1.0 BETA"; each presented frame is one surface commit it makes.
+play() {
+  local scale=$1 client= commits=0 _ status seen
+  seen=$(wc -l <"$log")  # the lines of the runs before
+  "${wayland_env[@]}" "$pellux" --scale "$scale" 2>"$out/pellux.stderr" &
+  game_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; fail "x$scale: the game ended (status $?): $(cat "$out/pellux.stderr")"; }
+    if [ -z "$client" ]; then
+      client=$(grep -m 1 'set_title("Pellux 1.0 BETA")' <(tail -n "+$((seen + 1))" "$log") | grep -o 'client 0x[0-9a-f]*')
+    fi
+    if [ -n "$client" ]; then
+      commits=$(grep -F "$client rq" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
+      [ "$commits" -ge 30 ] && break
+    fi
+    sleep 0.1
+  done
+  [ -n "$client" ] || fail "x$scale: no window titled 'Pellux 1.0 BETA' appeared"
+  [ "$commits" -ge 30 ] || fail "x$scale: the window shows no new frames (only $commits commits)"
+  echo "wayland: x$scale: window appeared; $commits frames committed"
+
+  kill -TERM "$game_pid"
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "x$scale: the game did not end on SIGTERM"
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "x$scale: exit status $status after SIGTERM: $(cat "$out/pellux.stderr")"
+  echo "wayland: x$scale: closed, exit status 0"
+}
+play 1
+play 2
+
+# Without a texture the Wayland driver gives no window surface: said, not a silent run.
+err=$("${wayland_env[@]}" SDL_FRAMEBUFFER_ACCELERATION=0 "$pellux" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "without a window surface: exit status $status, not 1"
+[ "$err" = "pellux: cannot open a window: the wayland driver gives the window no surface to draw on" ] ||
+  fail "without a window surface, stderr: $err"
+echo "wayland: PASS"

@@ -1,0 +1,30 @@
+#include "clock_script.h"
+
+ClockScript::ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms)
+    : m_file(file), m_clockStart(clock_start), m_tickMs(tick_ms) {}
+
+void ClockScript::BeginTick(uint32_t t) {
+  const std::vector<ClockLine>& lines = m_file->clocks;
+  m_tick = t;
+  m_reads = 0;
+  m_line = nullptr;
+  while (m_next < lines.size() && lines[m_next].tick < t) ++m_next;
+  if (m_next < lines.size() && lines[m_next].tick == t) m_line = &lines[m_next];
+}
+
+uint32_t ClockScript::Read() {
+  uint64_t n = m_reads++;
+  if (m_line == nullptr) return static_cast<uint32_t>(m_clockStart + static_cast<uint64_t>(m_tick) * m_tickMs);
+  // One reading too many gets the last one again; EndTick reports it.
+  if (n >= m_line->count) n = m_line->count - 1;
+  return m_file->readings[m_line->first + n];
+}
+
+bool ClockScript::EndTick(std::string* problem) {
+  if (m_line == nullptr || m_reads == m_line->count) return true;
+  uint32_t held = m_line->count;
+  *problem = std::to_string(m_line->line) + ": tick " + std::to_string(m_tick) + " read the clock " +
+             std::to_string(m_reads) + (m_reads == 1 ? " time" : " times") + " but its clock line holds " +
+             std::to_string(held) + (held == 1 ? " reading" : " readings") + ": the run is not the one recorded";
+  return false;
+}

@@ -1,0 +1,34 @@
+// Plays a key file's clock lines back to the game's clock: during a tick with a clock
+// line the clock gives that line's readings in order; during any other tick it reads
+// clock-start + tick * tick-ms (mod 2^32), as for a key file without clock lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "key_file.h"
+
+class ClockScript {
+ public:
+  // file must stay alive, its clock lines in increasing tick order (as ParseKeyFile
+  // leaves them).
+  ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms);
+
+  // Starts tick t; ticks come in increasing order.
+  void BeginTick(uint32_t t);
+  // The clock's next reading in the current tick.
+  uint32_t Read();
+  // Ends the tick. A tick with a clock line must read the clock exactly as many times
+  // as the line holds readings: anything else means the run is not the one recorded,
+  // and the result is false with *problem reading "LINE: what is wrong".
+  bool EndTick(std::string* problem);
+
+ private:
+  const KeyFile* m_file;
+  uint32_t m_clockStart;
+  uint32_t m_tickMs;
+  uint32_t m_tick = 0;
+  size_t m_next = 0;                  // the first line not yet reached
+  const ClockLine* m_line = nullptr;  // the current tick's line, if it has one
+  uint64_t m_reads = 0;               // readings made in the current tick
+};
