@@ -111,7 +111,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     error = SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
     DestroyWindow(hwnd);
-    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+    return Fail(ERROR_DEVICE_NOT_AVAILABLE, "the " + driver + " driver gives the window no surface to draw on" +
                 (error.empty() ? std::string() : " (" + error + ")"));
   }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
