@@ -2,7 +2,10 @@
 // timer and present files of pellux-bench) and prints the table of that run in
 // Markdown: the times, then the ratios beside the goals they are read against.
 //
-//   pellux-benchtable BENCH.json TIMERS.json PRESENT.json
+//   pellux-benchtable BENCH.json TIMERS.json PRESENT.json [PROCESS.json]
+//
+// PROCESS.json: {"load": "...", "runs": [pellux-runbench's results, every round]}.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -125,15 +128,114 @@ void Row(const std::string& what, const std::string& value, const std::string& g
   std::printf("| %s | %s | %s | %s |\n", what.c_str(), value.c_str(), goal.c_str(), verdict);
 }
 
+double Median(std::vector<double> v) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x) || x < 0; }), v.end());
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The whole program: every run of one name, the median of each figure over the rounds.
+struct ProcessFigures {
+  double cpu = NAN, us = NAN, rss_kb = NAN, allocs = NAN, first_ms = NAN;
+  int rounds = 0;
+};
+
+std::map<std::string, ProcessFigures> ProcessMedians(const JsonValue& root) {
+  std::map<std::string, std::map<std::string, std::vector<double>>> all;
+  std::map<std::string, int> rounds;
+  if (const JsonValue* runs = root.Find("runs")) {
+    for (const JsonValue& run : runs->array) {
+      const JsonValue* name = run.Find("name");
+      if (name == nullptr) continue;
+      ++rounds[name->string];
+      for (const char* key : {"cpu_percent", "us_per_tick", "peak_rss_kb", "allocs_per_s", "first_frame_ms"}) {
+        const JsonValue* v = run.Find(key);
+        all[name->string][key].push_back(v && v->kind == JsonValue::kNumber ? v->number : NAN);
+      }
+    }
+  }
+  std::map<std::string, ProcessFigures> out;
+  for (auto& [name, figures] : all) {
+    ProcessFigures& f = out[name];
+    f.cpu = Median(figures["cpu_percent"]);
+    f.us = Median(figures["us_per_tick"]);
+    f.rss_kb = Median(figures["peak_rss_kb"]);
+    f.allocs = Median(figures["allocs_per_s"]);
+    f.first_ms = Median(figures["first_frame_ms"]);
+    f.rounds = rounds[name];
+  }
+  return out;
+}
+
+void PrintProcess(const JsonValue& root) {
+  auto m = ProcessMedians(root);
+  struct Program {
+    const char* key;
+    const char* what;
+    double cpu_goal;  // at most this many times the floor's CPU
+  };
+  static const Program kPrograms[] = {
+      {"minpresent", "minimal SDL2 presenter (the floor)", NAN},
+      {"ready", "pellux, ready screen", 1.25},
+      {"play50", "pellux, play held at 50 bullets", 1.25},
+      {"play500", "pellux, play held at 500 bullets", 1.5},
+      {"gameover", "pellux, game-over screen", 1.25},
+  };
+  const JsonValue* load_value = root.Find("load");
+  const std::string load = load_value != nullptr ? load_value->string : "unknown";
+  std::printf("\nThe whole program under Xvfb (medians of %d rounds, the programs pinned to one CPU; load average "
+              "at the start: %s):\n\n",
+              m.count("minpresent") ? m["minpresent"].rounds : 0, load.c_str());
+  std::printf(
+      "The ready screen is build/pellux as shipped; play and the game-over screen are its bench build\n"
+      "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
+      "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
+      "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
+      "allocations: a malloc counter preloaded into the process (bench/malloc_count.c), all threads\n"
+      "and libraries; first frame: from the fork to the window's first frame on screen.\n\n");
+  std::printf("| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
+              "|---|---:|---:|---:|---:|---:|\n");
+  for (const Program& p : kPrograms) {
+    if (!m.count(p.key)) continue;
+    const ProcessFigures& f = m[p.key];
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", p.what, Fmt("%.3f", f.cpu).c_str(), Fmt("%.1f", f.us).c_str(),
+                Fmt("%.1f", f.rss_kb / 1024).c_str(), Fmt("%.1f", f.allocs).c_str(), Fmt("%.1f", f.first_ms).c_str());
+  }
+  if (!m.count("minpresent")) return;
+  const ProcessFigures floor = m["minpresent"];
+  std::printf("\n| Measure | Value | Goal | Verdict |\n|---|---:|---|---|\n");
+  double worst_rss = NAN, worst_allocs = NAN;
+  for (const Program& p : kPrograms) {
+    if (std::isnan(p.cpu_goal) || !m.count(p.key)) continue;
+    const ProcessFigures& f = m[p.key];
+    const double v = f.cpu / floor.cpu;
+    Row(std::string("CPU: ") + p.what + " / floor", Fmt("%.2f", v), "<= " + Fmt("%.2f", p.cpu_goal),
+        Verdict(v <= p.cpu_goal, v));
+    if (std::isnan(worst_rss) || f.rss_kb > worst_rss) worst_rss = f.rss_kb;
+    if (std::isnan(worst_allocs) || f.allocs > worst_allocs) worst_allocs = f.allocs;
+  }
+  double v = worst_rss / floor.rss_kb;
+  Row("peak RSS: the game's largest / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));
+  Row("allocations/s: the game's most, steady state", Fmt("%.1f", worst_allocs),
+      "<= the floor's (" + Fmt("%.1f", floor.allocs) + ")", Verdict(worst_allocs <= floor.allocs, worst_allocs));
+  if (m.count("ready")) {
+    v = m["ready"].first_ms / floor.first_ms;
+    Row("first frame: pellux / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: pellux-benchtable BENCH.json TIMERS.json PRESENT.json\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: pellux-benchtable BENCH.json TIMERS.json PRESENT.json [PROCESS.json]\n");
     return 2;
   }
-  JsonValue bench, timers, present;
+  JsonValue bench, timers, present, process;
   if (!Load(argv[1], &bench) || !Load(argv[2], &timers) || !Load(argv[3], &present)) return 1;
+  if (argc == 5 && !Load(argv[4], &process)) return 1;
   std::vector<std::string> order;
   auto m = Medians(bench, &order);
 
@@ -178,7 +280,11 @@ int main(int argc, char** argv) {
   v = r500 / floor;
   Row("Render(500) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "(between)", "");
   v = r2000 / floor;
-  Row("Render(2000) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "<= 4", Verdict(v <= 4, v));
+  Row("Render(2000) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "<= 2.5", Verdict(v <= 2.5, v));
+  v = Us(m, "BM_RenderReady") / floor;
+  Row("RenderReady / MemcpyFloor, the ready screen", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
+  v = Us(m, "BM_RenderGameOver") / floor;
+  Row("RenderGameOver / MemcpyFloor, the game-over screen", Fmt("%.2f", v), "(for comparison)", "");
   // The same frame into a 32-bit window, for comparison: the final copy widens every pixel.
   v = Us(m, "BM_Render32/50") / floor;
   Row("Render32(50) / MemcpyFloor, a 32-bit window", Fmt("%.2f", v), "(for comparison)", "");
@@ -231,5 +337,6 @@ int main(int argc, char** argv) {
     if (!std::isnan(us) && (!cheapest || us < Field(present, cheapest, "us"))) cheapest = p;
   }
   if (cheapest) std::printf("\nCheapest path: %s.\n", Text(present, cheapest, "name").c_str());
+  if (argc == 5) PrintProcess(process);
   return 0;
 }

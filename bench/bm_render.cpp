@@ -1,5 +1,5 @@
-// The frame: CGame::Render of the game in play with n bullets into a stand-in for the
-// window, the final copy included.
+// The frame: CGame::Render of the game in play with n bullets, and on its ready and
+// game-over screens, into a stand-in for the window, the final copy included.
 #include <benchmark/benchmark.h>
 
 #include "alloc_hook.h"
@@ -8,8 +8,7 @@
 
 namespace {
 
-void RenderInto(benchmark::State& state, int window_bits) {
-  CGame& game = SteadyField(static_cast<int>(state.range(0))).Game();
+void RenderInto(benchmark::State& state, CGame& game, int window_bits) {
   WindowTarget window(window_bits);
   if (!window.Valid()) {
     state.SkipWithError("no DIB section for the window");
@@ -28,11 +27,25 @@ void RenderInto(benchmark::State& state, int window_bits) {
 
 // Into the window as the game has it, 24 bits like the back buffer: the final copy is a
 // plain one, and the widening to the screen's 32 bits happens at the present.
-void BM_Render(benchmark::State& state) { RenderInto(state, WindowTarget::kWindowBits); }
+void BM_Render(benchmark::State& state) {
+  RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game(), WindowTarget::kWindowBits);
+}
 BENCHMARK(BM_Render)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Into a 32-bit window: the final copy widens every pixel.
-void BM_Render32(benchmark::State& state) { RenderInto(state, 32); }
+void BM_Render32(benchmark::State& state) {
+  RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game(), 32);
+}
 BENCHMARK(BM_Render32)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The two screens with the large message: the ready screen (50 bullets, the ship, the
+// message) and the game-over screen (the field at the hit, the times, the message).
+void BM_RenderReady(benchmark::State& state) { RenderInto(state, ReadyScreen(), WindowTarget::kWindowBits); }
+BENCHMARK(BM_RenderReady)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderGameOver(benchmark::State& state) {
+  RenderInto(state, GameOverScreen(), WindowTarget::kWindowBits);
+}
+BENCHMARK(BM_RenderGameOver)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,50 +6,10 @@
 #include <memory>
 
 #include "scene.h"
-#include "crt/clock.h"
 
-namespace {
-
-constexpr DWORD kStart = 1000000;        // the virtual clock at Enter
-constexpr int kTickMs = 30;
-constexpr int kStepsPerSpan = 2000 / kTickMs;  // 66 ticks stay inside one growth step
-constexpr int kSettleTicks = 400;         // 12 s of play after the first tick
-constexpr int kSideTicks = 40;            // ticks per side of the ship's square
-
-DWORD g_now = kStart;
-uint32_t VirtualTicks() { return g_now; }
-
-}  // namespace
-
-PlayingField::PlayingField(int n) : n_(n) {
-  crt_set_tick_source(VirtualTicks);
-  g_now = kStart;
+PlayingField::PlayingField(int n) : stage_(n) {
   game_.Setup(400, 300);
-  game_.OnKeyDown(VK_RETURN);
-  for (int i = 0; i <= kSettleTicks; ++i) Update();
-  ticks_ = hits_ = 0;
-}
-
-bool PlayingField::Update() {
-  g_now = kStart + static_cast<DWORD>(n_ - 50) * 2000 +
-          static_cast<DWORD>(ticks_ % kStepsPerSpan) * kTickMs;
-  Steer();
-  game_.Update();
-  ++ticks_;
-  if (game_.m_nState == STATE_GAMEOVER) {
-    game_.m_nState = STATE_PLAYING;
-    ++hits_;
-    return true;
-  }
-  return false;
-}
-
-// Right, down, left, up: a key held for a side, then the next.
-void PlayingField::Steer() {
-  static constexpr UINT kKeys[4] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
-  if (ticks_ % kSideTicks != 0) return;
-  for (UINT key : kKeys) game_.OnKeyUp(key);
-  game_.OnKeyDown(kKeys[ticks_ / kSideTicks % 4]);
+  stage_.Enter(game_);
 }
 
 PlayingField& SteadyField(int n) {
@@ -57,6 +17,30 @@ PlayingField& SteadyField(int n) {
   std::unique_ptr<PlayingField>& field = fields[n];
   if (!field) field = std::make_unique<PlayingField>(n);
   return *field;
+}
+
+CGame& ReadyScreen() {
+  static CGame* game = [] {
+    auto* g = new CGame;
+    g->Setup(400, 300);
+    g->Update();
+    return g;
+  }();
+  return *game;
+}
+
+CGame& GameOverScreen() {
+  static CGame* game = [] {
+    auto* g = new CGame;
+    g->Setup(400, 300);
+    PlayStage stage(50);
+    stage.Enter(*g);
+    while (!stage.Update(*g, false)) {
+    }
+    g->Update();
+    return g;
+  }();
+  return *game;
 }
 
 namespace {

@@ -1,18 +1,12 @@
-// The game in steady play with a field of n bullets, for the tick and frame benchmarks.
-//
-// The game's rules run untouched; only its surroundings are staged, all inside the bench
-// binary. A virtual tick counter holds the play time where the growth rule gives a target
-// of exactly n (target = 50 + elapsed / 2000), stepping 30 ms a tick within that
-// two-second span so that the time text changes every tick as in real play. The ship is
-// steered round a square with the arrow keys. A hit ends a tick early as the rules say;
-// the harness then puts the state back to STATE_PLAYING and counts the hit, so a run
-// never stops at the first one. With hundreds of homing bullets round the ship most ticks
+// The game in steady play with a field of n bullets, for the tick and frame benchmarks,
+// staged as play_stage.h tells. With hundreds of homing bullets round the ship most ticks
 // are hits, so the tick benchmarks time only the ticks that ran whole.
 #pragma once
 
 #include <cstdint>
 
 #include "game/game.h"
+#include "play_stage.h"
 
 class PlayingField {
  public:
@@ -23,22 +17,23 @@ class PlayingField {
   PlayingField& operator=(const PlayingField&) = delete;
 
   // One tick's CGame::Update; true when a hit cut it short.
-  bool Update();
+  bool Update() { return stage_.Update(game_); }
 
   CGame& Game() { return game_; }
-  int Bullets() const { return n_; }
-  uint64_t Ticks() const { return ticks_; }
-  uint64_t Hits() const { return hits_; }
+  int Bullets() const { return stage_.Bullets(); }
+  uint64_t Ticks() const { return stage_.Ticks(); }
+  uint64_t Hits() const { return stage_.Hits(); }
 
  private:
-  void Steer();
-
   CGame game_;
-  int n_;
-  uint64_t ticks_ = 0;
-  uint64_t hits_ = 0;
+  PlayStage stage_;
 };
 
 // One field per n, set up once and kept: the frame benchmarks only read it, so the game's
 // renderer and the SDL2 composition draw the very same frame.
 PlayingField& SteadyField(int n);
+
+// The game on its ready screen (as it starts), and on its game-over screen (play staged
+// at 50 bullets until the first hit), a tick after each began; made once and kept.
+CGame& ReadyScreen();
+CGame& GameOverScreen();

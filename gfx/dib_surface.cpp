@@ -82,7 +82,9 @@ BOOL CDibSurface::Create(int nWidth, int nHeight, int nFormat, COLORREF crFill) 
     return FALSE;
   }
   CDC::SelectGdiObject(m_dc.m_hDC, m_hBitmap);
-  m_dc.FillSolidRect(0, 0, nWidth, nHeight, crFill);
+  // A new DIB section's pixels are zero bytes, which at 24 bits is black already: a black
+  // surface is left as it came, its memory untouched until something draws on it.
+  if (nBits != 24 || crFill != RGB(0, 0, 0)) m_dc.FillSolidRect(0, 0, nWidth, nHeight, crFill);
   m_nFormat = nFormat;
   m_cx = nWidth;
   m_cy = nHeight;

@@ -6,6 +6,8 @@
 
 // Raster operations, background modes, object types.
 #define SRCCOPY 0x00CC0020
+#define BLACKNESS 0x00000042
+#define WHITENESS 0x00FF0062
 #define TRANSPARENT 1
 #define OPAQUE 2
 #define OBJ_BITMAP 7
@@ -86,6 +88,9 @@ UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq)
 
 // Block copy, SRCCOPY only, converting between formats; clipped to both bitmaps.
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// Fills a rectangle without a brush: BLACKNESS or WHITENESS only (on a palette, its
+// nearest colour to black or white); clipped to the bitmap. Allocates nothing.
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // The colour actually set (the nearest one a palette or 16-bit pixel holds), or
 // CLR_INVALID outside the bitmap or without one.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);

@@ -3,7 +3,8 @@
 # desktop entry, the AppStream metainfo and both manual pages validate without a remark,
 # lintian passes the .deb with no error or warning, and the installed programs run: the
 # game opens its window (whose WM_CLASS is the desktop entry's StartupWMClass) and
-# closes with Alt+F4, and pellux-sim prints byte for byte what the build tree's does.
+# closes with Alt+F4, and pellux-sim prints byte for byte what the build tree's does and
+# plays the golden replays as blessed.
 #
 #   check_package.sh BUILD PACKAGE_TREE OUT
 #     BUILD         the normal build tree (its pellux-sim is the reference)
@@ -131,3 +132,16 @@ for copy in destdir deb; do
     fail "the $copy tree's pellux-sim differs from $build/pellux-sim (${sim_args[*]})"
 done
 passed "the installed and the packaged pellux-sim print the build tree's bytes ($(wc -l <"$out/sim-build/out.txt") lines, $(ls "$out/sim-build/frames" | wc -l) frames)"
+
+# The golden replays from key files (the recorded clock, its wrap at 2^32 ms) through the
+# packaged binary; the autopilot's long one is left to the build tree's tests, the run
+# above flies the autopilot through this binary already.
+replayed=()
+while read -r name options; do
+  case "$options" in *--keys*) ;; *) continue ;; esac
+  tests/replays/replay.sh check "$out/deb/usr/games/pellux-sim" "$name" >"$out/replay-$name.log" 2>&1 ||
+    fail "the packaged pellux-sim misses the golden replay $name: $(tail -n 3 "$out/replay-$name.log")"
+  replayed+=("$name")
+done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' tests/replays/replays.txt)
+[ ${#replayed[@]} -gt 0 ] || fail "no golden replay from a key file in tests/replays/replays.txt"
+passed "the packaged pellux-sim plays the golden replays as blessed: ${replayed[*]}"

@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "game_fonts.h"
 #include "win32/gdi.h"
+#include "win32/kernel.h"
 #include "win32/kernel/utf8.h"
 
 namespace {
@@ -91,6 +92,20 @@ TEST(FontCodePage, Utf8EncodesEveryLengthAndReplacesWhatIsNoCharacter) {
   w32::AppendUtf8(out, 0x110000);
   w32::AppendUtf8(out, 0xDFFF);
   EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD") << "past U+10FFFF and a surrogate code point";
+}
+
+// WideCharToMultiByte, the Win32 face of the same encoder (pellux-sim's texts go through it).
+TEST(FontCodePage, WideCharToMultiByteSizesAndRefusesAsWindowsDoes) {
+  const WCHAR text[] = {0xCD1D, 'A', 0xD800, 0};  // "총", "A", a lone surrogate, NUL
+  char out[16] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, nullptr, 0, nullptr, nullptr), 7) << "the room needed";
+  ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, sizeof out, nullptr, nullptr), 7);
+  EXPECT_EQ(std::string(out, 7), "\xEC\xB4\x9D" "A" "\xEF\xBF\xBD");
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof out, nullptr, nullptr), 8) << "-1: with the NUL";
+  EXPECT_EQ(out[7], '\0');
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, 6, nullptr, nullptr), 0) << "room too small";
+  EXPECT_EQ(WideCharToMultiByte(949, 0, text, 3, out, sizeof out, nullptr, nullptr), 0) << "only UTF-8 here";
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, sizeof out, "?", nullptr), 0) << "UTF-8 takes no default";
 }
 
 }  // namespace

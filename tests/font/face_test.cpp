@@ -112,4 +112,34 @@ TEST(FontFace, LineBoxHoldsTheGlyphsOfTheGameTexts) {
   }
 }
 
+// The game's two fonts share one face file; each must keep drawing whatever happens to
+// the other, in either order, and a face opened again after both went draws the same.
+TEST(FontFace, FontsOfOneFileOutliveEachOther) {
+  auto draw = [](w32font::Font* font) {
+    Canvas canvas(400, 300);
+    w32font::DrawText(font, canvas.target(), kGameOver, -1, {0, 0, 400, 300},
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF, false, 0);
+    return canvas;
+  };
+  const Canvas expected = draw(MakeGameFont(-40).get());
+  for (bool smallFirst : {true, false}) {
+    SCOPED_TRACE(smallFirst ? "the small font goes first" : "the large font goes first");
+    FontPtr small = MakeGameFont(-11), large = MakeGameFont(-40);
+    ASSERT_TRUE(small && large);
+    w32font::FontInfo a, b;
+    ASSERT_TRUE(w32font::GetFontInfo(small.get(), &a) && w32font::GetFontInfo(large.get(), &b));
+    EXPECT_STREQ(a.file, b.file);
+    if (smallFirst) {
+      small.reset();
+    } else {
+      // The large one draws first, so its glyphs are cached; the small one's are not.
+      EXPECT_EQ(draw(large.get()).DiffFrom(expected).count, 0);
+      large.reset();
+      EXPECT_NE(draw(small.get()).DiffFrom(Canvas(400, 300)).count, 0);
+      large = MakeGameFont(-40);
+    }
+    EXPECT_EQ(draw(large.get()).DiffFrom(expected).count, 0);
+  }
+}
+
 }  // namespace

@@ -235,4 +235,38 @@ TEST(GdiPixels, FillRectIsClippedAndKeepsNeighbours) {
   EXPECT_EQ(FillRect(canvas.dc(), &rect, brush), 0);  // a deleted brush
 }
 
+TEST(GdiPixels, PatBltFillsBlackOrWhiteClippedToTheBitmap) {
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+    DWORD rop;
+    RECT filled;  // what must change, clipped
+  };
+  const Case cases[] = {
+      {"inside", 1, 0, 2, 2, BLACKNESS, {1, 0, 3, 2}},
+      {"past the edges", -3, 1, 100, 100, WHITENESS, {0, 1, 4, 3}},
+      {"a negative size reaches back", 3, 3, -2, -2, BLACKNESS, {1, 1, 3, 3}},
+      {"wholly outside", 10, 10, 5, 5, BLACKNESS, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(4, 3, 24);
+    const COLORREF before = RGB(10, 20, 30);
+    canvas.Paint([&](int, int) { return before; });
+    EXPECT_TRUE(PatBlt(canvas.dc(), c.x, c.y, c.w, c.h, c.rop));
+    const COLORREF fill = c.rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool in = x >= c.filled.left && x < c.filled.right && y >= c.filled.top && y < c.filled.bottom;
+        EXPECT_EQ(GetPixel(canvas.dc(), x, y), in ? fill : before) << x << "," << y;
+      }
+  }
+  // Other operations and a DC without pixels do nothing.
+  Canvas canvas(2, 2, 24);
+  const std::vector<BYTE> before = canvas.Snapshot();
+  EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(PatBlt(nullptr, 0, 0, 2, 2, BLACKNESS));
+  EXPECT_EQ(canvas.Snapshot(), before);
+}
+
 }  // namespace

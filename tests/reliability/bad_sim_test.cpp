@@ -62,7 +62,7 @@ std::string WriteFile(const std::string& name, const std::string& text) {
 enum class Stdin { kNone, kEndlessLines };                // kEndlessLines: "\n" until the reader stops
 enum class Stdout { kFile, kFull, kClosed, kLeftEarly };  // kLeftEarly: the reader takes 10 bytes and goes
 
-struct SimRun {
+struct ProgramRun {
   int status;  // -1: killed by a signal
   std::string out, err;
 };
@@ -95,8 +95,8 @@ void UseDisplay(const Display& display, const std::string& runtime) {
 
 // Runs the program with args (no shell). SIGPIPE is ignored, as under `trap '' PIPE`, so a
 // reader who leaves shows as a failed write; memoryLimit bounds its address space.
-SimRun RunSim(const char* program, const std::vector<std::string>& args, Stdin in, Stdout where,
-              rlim_t memoryLimit, const Display& display, const std::string& runtime) {
+ProgramRun RunProgram(const char* program, const std::vector<std::string>& args, Stdin in, Stdout where,
+                      rlim_t memoryLimit, const Display& display, const std::string& runtime) {
   const std::string out = TempPath("out"), err = TempPath("err");
   std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -148,7 +148,7 @@ SimRun RunSim(const char* program, const std::vector<std::string>& args, Stdin i
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
   }
-  SimRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, where == Stdout::kFile ? Slurp(out) : "", Slurp(err)};
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, where == Stdout::kFile ? Slurp(out) : "", Slurp(err)};
   unlink(out.c_str());
   unlink(err.c_str());
   return run;
@@ -303,7 +303,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
     const bool game = !c.display.vars.empty();
     if (game && kGame == nullptr) continue;
     const std::map<std::string, std::string> before = Listing(c.folder);
-    SimRun run = RunSim(game ? kGame : PELLUX_SIM, c.args, c.in, c.where, c.memoryLimit, c.display, runtime);
+    ProgramRun run = RunProgram(game ? kGame : PELLUX_SIM, c.args, c.in, c.where, c.memoryLimit, c.display, runtime);
     EXPECT_EQ(run.status, c.status) << "-1: killed, by the guard or by an abort";
     EXPECT_TRUE(PrintableLine(run.err)) << run.err;
     if (!c.err.empty()) {

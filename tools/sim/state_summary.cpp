@@ -14,24 +14,6 @@ void AppendDouble(std::string* out, double v) {
   out->append(text, static_cast<size_t>(n));
 }
 
-void AppendCodePoint(std::string* out, uint32_t cp) {
-  if (cp < 0x80) {
-    *out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out += static_cast<char>(0xC0 | (cp >> 6));
-    *out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *out += static_cast<char>(0xE0 | (cp >> 12));
-    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | (cp >> 18));
-    *out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 bool CanConvertTexts() {
@@ -44,15 +26,10 @@ void AppendUtf8Text(std::string* out, const CString& text) {
   int length = text.GetLength();
   if (length > static_cast<int>(std::size(units))) length = static_cast<int>(std::size(units));
   int n = length == 0 ? 0 : MultiByteToWideChar(kKorean, 0, static_cast<LPCTSTR>(text), length, units, length);
-  for (int i = 0; i < n; ++i) {
-    uint32_t cp = units[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp < 0xE000) {
-      cp = 0xFFFD;
-    }
-    AppendCodePoint(out, cp);
-  }
+  if (n == 0) return;
+  char bytes[3 * std::size(units)];  // at most three bytes a unit (four a pair of them)
+  int m = WideCharToMultiByte(CP_UTF8, 0, units, n, bytes, static_cast<int>(sizeof bytes), nullptr, nullptr);
+  out->append(bytes, static_cast<size_t>(m));
 }
 
 void AppendStateSummary(std::string* out, int64_t tick, const CGame& game) {

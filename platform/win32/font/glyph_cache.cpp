@@ -30,6 +30,14 @@ void CopyCoverage(FT_Library library, const FT_Bitmap& source, Glyph& glyph) {
     BYTE* out = glyph.coverage.data() + size_t(r) * size_t(glyph.width);
     for (int x = 0; x < glyph.width; ++x) out[x] = BYTE(in[x] * 255 / levels);
   }
+  glyph.spans.resize(size_t(glyph.rows));
+  for (int r = 0; r < glyph.rows; ++r) {
+    const BYTE* row = glyph.coverage.data() + size_t(r) * size_t(glyph.width);
+    int first = 0, end = glyph.width;
+    while (first < end && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    glyph.spans[size_t(r)] = {first, end};
+  }
   FT_Bitmap_Done(library, &converted);
 }
 

@@ -12,6 +12,13 @@ namespace w32font {
 
 struct Glyph {
   std::vector<BYTE> coverage;  // rows of width bytes, top row first; 0 clear .. 255 solid
+  // Per row, the columns [first, end) outside which its coverage is 0: the blending
+  // walks only those, a large glyph's rows being mostly clear.
+  struct Span {
+    int first = 0;
+    int end = 0;
+  };
+  std::vector<Span> spans;
   int width = 0;
   int rows = 0;
   int left = 0;     // from the pen to the bitmap's left column

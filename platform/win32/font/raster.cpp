@@ -58,12 +58,23 @@ void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y,
   int64_t top = std::max<int64_t>(y, clip.top), bottom = std::min<int64_t>(y + glyph.rows, clip.bottom);
   if (left >= right || top >= bottom) return;
   const BYTE b = GetBValue(color), g = GetGValue(color), r = GetRValue(color);
+  const bool spanned = glyph.spans.size() == size_t(glyph.rows);
   for (int64_t py = top; py < bottom; ++py) {
-    const BYTE* cover = glyph.coverage.data() + (py - y) * glyph.width + (left - x);
-    BYTE* p = PixelAt(target, int(left), int(py), bpp);
-    for (int64_t px = left; px < right; ++px, ++cover, p += bpp) {
+    int64_t from = left, to = right;
+    if (spanned) {  // only the row's covered columns
+      const Glyph::Span& span = glyph.spans[size_t(py - y)];
+      from = std::max<int64_t>(from, x + span.first);
+      to = std::min<int64_t>(to, x + span.end);
+    }
+    const BYTE* cover = glyph.coverage.data() + (py - y) * glyph.width + (from - x);
+    BYTE* p = PixelAt(target, int(from), int(py), bpp);
+    for (int64_t px = from; px < to; ++px, ++cover, p += bpp) {
       unsigned a = *cover;
       if (a == 0) continue;  // untouched: pixels between the strokes stay as they were
+      if (a == 255) {        // solid: Mix gives the colour itself
+        p[0] = b, p[1] = g, p[2] = r;
+        continue;
+      }
       p[0] = Mix(p[0], b, a);
       p[1] = Mix(p[1], g, a);
       p[2] = Mix(p[2], r, a);

@@ -1,5 +1,8 @@
 #include "objects.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include "win32/font/font_engine.h"
@@ -69,13 +72,31 @@ std::unique_ptr<Object> Table::Remove(const void* handle) {
   return std::unique_ptr<Object>(object);
 }
 
+// From this size on a bitmap's pixels are a mapping of their own: the frame-sized ones.
+constexpr size_t kMappedPixelBytes = 64 * 1024;
+
+void FreePixels::operator()(BYTE* p) const noexcept {
+  if (mapped != 0) {
+    munmap(p, mapped);
+  } else {
+    std::free(p);
+  }
+}
+
 std::unique_ptr<Bitmap> NewBitmap(const PixelFormat& format, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   int stride = Stride(width, format.bpp);
   if (stride == 0 || static_cast<uint64_t>(stride) * static_cast<uint64_t>(height) > kMaxPixelBytes)
     return nullptr;
   auto bitmap = std::make_unique<Bitmap>();
-  bitmap->storage.reset(new (std::nothrow) BYTE[static_cast<size_t>(stride) * height]());
+  const size_t bytes = static_cast<size_t>(stride) * height;
+  if (bytes >= kMappedPixelBytes) {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return nullptr;
+    bitmap->storage = std::unique_ptr<BYTE, FreePixels>(static_cast<BYTE*>(pages), FreePixels{bytes});
+  } else {
+    bitmap->storage.reset(static_cast<BYTE*>(std::calloc(bytes, 1)));
+  }
   if (!bitmap->storage) return nullptr;
   bitmap->bits = bitmap->storage.get();
   bitmap->format = format;

@@ -38,6 +38,14 @@ struct Object {
   HGDIOBJ handle = nullptr;
 };
 
+// A bitmap's zeroed pixels. A large block comes straight from the system: its pages stay
+// untouched (and out of the process's resident memory) until something draws on them, and
+// go back to it whole when the bitmap is deleted, not into the heap's free lists.
+struct FreePixels {
+  size_t mapped = 0;  // the size of a block mapped from the system, 0 for a heap one
+  void operator()(BYTE* p) const noexcept;
+};
+
 struct Bitmap : Object {
   Bitmap() : Object(Kind::kBitmap) {}
   PixelFormat format;
@@ -45,7 +53,7 @@ struct Bitmap : Object {
   int height = 0;  // rows are stored bottom-up
   int stride = 0;
   BYTE* bits = nullptr;  // NULL only for the stock bitmap
-  std::unique_ptr<BYTE[]> storage;
+  std::unique_ptr<BYTE, FreePixels> storage;
   std::array<RGBQUAD, 256> palette{};  // 2^bpp entries used at 4 and 8 bits
 
   PixelView View() const { return PixelView{bits, width, height, stride, &format, palette.data()}; }

@@ -1,6 +1,8 @@
 // Single pixels, solid brushes and rectangle fills.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "objects.h"
 #include "win32/gdi.h"
@@ -35,6 +37,11 @@ void Fill(const PixelView& view, int left, int top, int right, int bottom, Rgb c
   fillRow(top);
   size_t offset = static_cast<size_t>(left) * bpp / 8, bytes = static_cast<size_t>(right - left) * bpp / 8;
   const BYTE* first = view.Row(top) + offset;
+  // A row of one byte value (black, white, a grey at 24 bits) is set without being read.
+  if (std::all_of(first, first + bytes, [first](BYTE b) { return b == first[0]; })) {
+    for (int y = top + 1; y < bottom; ++y) std::memset(view.Row(y) + offset, first[0], bytes);
+    return;
+  }
   for (int y = top + 1; y < bottom; ++y) std::memcpy(view.Row(y) + offset, first, bytes);
 }
 
@@ -61,6 +68,22 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   auto brush = std::make_unique<Brush>();
   brush->color = color & 0xFFFFFF;
   return static_cast<HBRUSH>(AddLocked(std::move(brush)));
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  if (rop != BLACKNESS && rop != WHITENESS) return FALSE;
+  PixelView view;
+  if (!TargetOf(hdc, &view)) return FALSE;
+  // A negative size reaches back from the corner given, as on Windows; 64-bit, so no sum overflows.
+  int64_t left = x, top = y, right = int64_t{x} + w, bottom = int64_t{y} + h;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = std::max<int64_t>(left, 0), top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, view.width), bottom = std::min<int64_t>(bottom, view.height);
+  if (left < right && top < bottom)
+    Fill(view, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
+         RgbFromColorref(rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255)));
+  return TRUE;
 }
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {

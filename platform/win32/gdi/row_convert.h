@@ -11,6 +11,10 @@ namespace w32gdi {
 // and writes exactly 4 * n, so it is safe on the last row of a block.
 void Row24To32(const BYTE* src, BYTE* dst, int n);
 
+// The same, each pixel written scale times across (a row scale times as wide): the
+// widening and the spreading of a whole-number scale in one pass. scale >= 1.
+void Row24To32Scaled(const BYTE* src, BYTE* dst, int n, int scale);
+
 // The same bytes, four pixels a step in plain 32-bit words; the fallback where the CPU has
 // nothing better, kept callable so tests can hold both to the same result.
 void Row24To32Words(const BYTE* src, BYTE* dst, int n);

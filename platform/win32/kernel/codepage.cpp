@@ -1,5 +1,6 @@
-// MultiByteToWideChar over iconv. The converter is opened once a thread and kept, since
-// pellux-sim converts the game's texts on every tick.
+// MultiByteToWideChar over iconv: the converter is opened once a thread and kept, since
+// pellux-sim converts the game's texts on every tick. WideCharToMultiByte to UTF-8
+// through the subset's one UTF-8 encoder.
 #include "win32/kernel.h"
 
 #include <bit>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <iconv.h>
+
+#include "win32/kernel/utf8.h"
 
 namespace {
 
@@ -62,4 +65,24 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMulti
   if (lpWideCharStr == nullptr || units.size() > static_cast<size_t>(cchWideChar)) return 0;
   std::copy(units.begin(), units.end(), lpWideCharStr);
   return static_cast<int>(units.size());
+}
+
+int WideCharToMultiByte(UINT CodePage, DWORD, const WCHAR* lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar) {
+  if (CodePage != CP_UTF8 || lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
+      lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {
+    return 0;
+  }
+  size_t length = 0;
+  if (cchWideChar == -1) {
+    while (lpWideCharStr[length] != 0) ++length;
+    ++length;  // the NUL too, as on Windows
+  } else {
+    length = static_cast<size_t>(cchWideChar);
+  }
+  const std::string bytes = w32::Utf16ToUtf8(std::u16string(lpWideCharStr, lpWideCharStr + length));
+  if (cbMultiByte == 0) return static_cast<int>(bytes.size());
+  if (lpMultiByteStr == nullptr || bytes.size() > static_cast<size_t>(cbMultiByte)) return 0;
+  std::memcpy(lpMultiByteStr, bytes.data(), bytes.size());
+  return static_cast<int>(bytes.size());
 }

@@ -95,6 +95,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     VideoRelease();
     return Fail(ERROR_NOT_ENOUGH_MEMORY, "no memory for the window's pixels");
   }
+  // On a local X server the frames go out through shared memory of our own, and SDL's
+  // window surface (another image of the window's size) is never made.
+  window->front.AttachWindow(window->sdl, window->scale);
   window->sdl_id = SDL_GetWindowID(window->sdl);
   X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
@@ -106,8 +109,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
   // a window that could never show a frame is a failure to report, not a silent run.
   // Asked only now that the dialog has its size: a texture made for the template's size
   // and then resized has crashed Mesa's software renderer under Wayland.
+  // Where the frames go out through shared memory the surface is never needed nor made.
   SDL_ClearError();  // only what the surface's making says counts
-  if (SDL_GetWindowSurface(window->sdl) == nullptr) {
+  if (!window->front.PresentsItself() && SDL_GetWindowSurface(window->sdl) == nullptr) {
     error = SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
     DestroyWindow(hwnd);
@@ -187,9 +191,5 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 
 void PresentWindow(Window& window) {
   if (window.sdl == nullptr || window.destroying) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
-  // Also without a surface: the copy clears the request, so the next frame asks again.
-  window.front.CopyTo(surface, window.scale);
-  if (surface == nullptr) return;
-  SDL_UpdateWindowSurface(window.sdl);
+  window.front.Present(window.sdl);
 }

@@ -108,12 +108,22 @@ bool FrontBuffer::Resize(int width, int height) {
 }
 
 void FrontBuffer::Destroy() {
+  std::unique_ptr<ShmPresenter> shm;
   {
     std::lock_guard lock(mutex_);
     dead_ = true;
     FreeDib(&front_);
+    shm = std::move(shm_);
   }
+  shm.reset();  // waits for the server to finish with it; nothing can present any more
   FreeDib(&paint_);
+}
+
+void FrontBuffer::AttachWindow(SDL_Window* window, int scale) {
+  std::unique_ptr<ShmPresenter> shm = ShmPresenter::Open(window);  // outside the lock: a round trip
+  std::lock_guard lock(mutex_);
+  scale_ = std::max(scale, 1);
+  if (!dead_) shm_ = std::move(shm);
 }
 
 HDC FrontBuffer::Lock() {
@@ -128,57 +138,85 @@ HDC FrontBuffer::Lock() {
 void FrontBuffer::Unlock(HWND owner) {
   ++frames_;
   // Pushed under the lock: Destroy, and the video shutdown after it, cannot overtake it.
-  if (!dead_ && !present_requested_.exchange(true)) RequestPresent(owner);
+  if (!dead_ && !PresentShm() && !present_requested_.exchange(true)) RequestPresent(owner);
   mutex_.unlock();
 }
 
-// One row of the front buffer in the surface's format: the widening to 32 bits by hand
-// for the format X11 gives, SDL's conversion for any other (SDL's BGR24 is bytes B, G, R
-// in memory, as a DIB row).
-void FrontBuffer::ConvertRow(const BYTE* src, int cols, const SDL_Surface* surface, BYTE* dst) const {
-  const Uint32 format = surface->format->format;
-  if (format == SDL_PIXELFORMAT_RGB888) {
-    w32gdi::Row24To32(src, dst, cols);
-  } else {
-    SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, surface->pitch);
+// The front buffer into a width x height target, each pixel a block of scale x scale:
+// widened and spread across in one pass straight into the target's row, which the next
+// scale - 1 rows then copy. The widening is by hand for the format X11 gives, SDL's
+// conversion (through one spare row when scaling) for any other (SDL's BGR24 is bytes
+// B, G, R in memory, as a DIB row).
+void FrontBuffer::WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format, int scale) {
+  if (scale < 1) return;
+  const int rows = std::min(front_.height, height / scale);
+  const int cols = std::min(front_.width, width / scale);
+  const int bpp = SDL_BYTESPERPIXEL(format);
+  const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
+  if (format != SDL_PIXELFORMAT_RGB888 && scale > 1) scaled_row_.resize((static_cast<size_t>(cols) * bpp + 3) / 4);
+  auto* row = reinterpret_cast<BYTE*>(scaled_row_.data());
+  for (int y = 0; y < rows; ++y) {
+    const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
+    BYTE* dst = pixels + static_cast<ptrdiff_t>(y) * scale * pitch;
+    if (format == SDL_PIXELFORMAT_RGB888) {
+      w32gdi::Row24To32Scaled(src, dst, cols, scale);
+    } else if (scale == 1) {
+      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, dst, pitch);
+    } else {
+      SDL_ConvertPixels(cols, 1, SDL_PIXELFORMAT_BGR24, src, front_.stride, format, row, pitch);
+      if (bpp == 4) {  // whole pixels, every format SDL gives a window here
+        auto* out = static_cast<Uint32*>(static_cast<void*>(dst));
+        for (int x = 0; x < cols; ++x, out += scale) std::fill_n(out, scale, scaled_row_[x]);
+      } else {
+        BYTE* out = dst;
+        for (int x = 0; x < cols; ++x)
+          for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, row + x * bpp, bpp);
+      }
+    }
+    for (int i = 1; i < scale; ++i) std::memcpy(dst + i * pitch, dst, bytes);
   }
 }
 
-void FrontBuffer::CopyTo(SDL_Surface* surface, int scale) {
+bool FrontBuffer::PresentShm() {
+  if (shm_ == nullptr) return false;
+  if (shm_->Broken()) {
+    shm_.reset();  // SDL's window surface from now on
+    return false;
+  }
+  if (front_.bits == nullptr) return true;
+  int pitch = 0;
+  // The X image is the window's client area in the screen's pixels.
+  const int width = front_.width * scale_, height = front_.height * scale_;
+  if (BYTE* pixels = shm_->Begin(width, height, &pitch)) {
+    WidenInto(pixels, pitch, width, height, SDL_PIXELFORMAT_RGB888, scale_);
+    shm_->Finish();
+  }
+  return !shm_->Broken();
+}
+
+bool FrontBuffer::PresentsItself() {
+  std::lock_guard lock(mutex_);
+  return shm_ != nullptr;
+}
+
+void FrontBuffer::Present(SDL_Window* window) {
   present_requested_ = false;
-  if (surface == nullptr || scale < 1) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (dead_) return;
+    if (PresentShm()) return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;  // the request is cleared: the next frame asks again
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   {
     std::lock_guard lock(mutex_);
-    if (!dead_ && front_.bits != nullptr) {
-      const int rows = std::min(front_.height, surface->h / scale);
-      const int cols = std::min(front_.width, surface->w / scale);
-      const int bpp = surface->format->BytesPerPixel;
-      if (scale > 1) scaled_row_.resize((static_cast<size_t>(cols) * bpp + 3) / 4);
-      auto* row = reinterpret_cast<BYTE*>(scaled_row_.data());
-      for (int y = 0; y < rows; ++y) {
-        const BYTE* src = front_.bits + (front_.height - 1 - y) * front_.stride;
-        auto* dst = static_cast<BYTE*>(surface->pixels) + y * scale * surface->pitch;
-        if (scale == 1) {
-          ConvertRow(src, cols, surface, dst);
-          continue;
-        }
-        // Nearest neighbour: each pixel repeated across, then the row repeated down.
-        ConvertRow(src, cols, surface, row);
-        if (bpp == 4) {  // every format SDL gives a window here
-          auto* out = static_cast<Uint32*>(static_cast<void*>(dst));
-          for (int x = 0; x < cols; ++x, out += scale) std::fill_n(out, scale, scaled_row_[x]);
-        } else {
-          BYTE* out = dst;
-          for (int x = 0; x < cols; ++x)
-            for (int i = 0; i < scale; ++i, out += bpp) std::memcpy(out, row + x * bpp, bpp);
-        }
-        const size_t bytes = static_cast<size_t>(cols) * scale * bpp;
-        for (int i = 1; i < scale; ++i) std::memcpy(dst + i * surface->pitch, dst, bytes);
-      }
-    }
+    if (!dead_ && front_.bits != nullptr)
+      WidenInto(static_cast<BYTE*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format->format,
+                scale_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window);
 }
 
 HDC FrontBuffer::BeginPaint() {
@@ -196,7 +234,11 @@ HDC FrontBuffer::BeginPaint() {
 
 void FrontBuffer::EndPaint() {
   if (paint_.dc == nullptr) return;
-  std::lock_guard lock(mutex_);
-  if (dead_ || frames_ != paint_frames_) return;  // a newer frame is already there
-  CopyPixels(paint_, &front_);
+  {
+    std::lock_guard lock(mutex_);
+    // Unless a newer frame is already there.
+    if (!dead_ && frames_ == paint_frames_) CopyPixels(paint_, &front_);
+  }
+  // Paints are rare (an expose, an invalidated window): the copy is not kept between them.
+  FreeDib(&paint_);
 }

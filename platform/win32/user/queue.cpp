@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kWaitBackstopMs = 1000;
+
 std::mutex queue_mutex;
 std::deque<MSG> queue;  // under queue_mutex
 bool quit_posted = false;
@@ -146,16 +148,25 @@ bool TakeQueued(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
 }
 
 // WM_PAINT is made, not queued: it comes when nothing else is waiting, once per invalid window.
+struct PaintFilter {
+  std::thread::id thread;
+  HWND hwnd;
+  UINT first, last;
+};
+
+bool WantsPaint(const Window& window, const void* context) {
+  const auto& filter = *static_cast<const PaintFilter*>(context);
+  // The thread first: the other fields belong to the window's own thread.
+  if (window.thread != filter.thread || !window.shown || window.destroying || !window.invalid) return false;
+  return Matches(Message(window.hwnd, WM_PAINT), filter.hwnd, filter.first, filter.last);
+}
+
 bool TakePaint(MSG* out, HWND hwnd, UINT first, UINT last) {
-  for (const WindowPtr& window : AllWindows()) {
-    if (window->thread != std::this_thread::get_id() || !window->shown || window->destroying) continue;
-    if (!window->invalid) continue;
-    MSG paint = Message(window->hwnd, WM_PAINT);
-    if (!Matches(paint, hwnd, first, last)) continue;
-    *out = paint;
-    return true;
-  }
-  return false;
+  const PaintFilter filter{std::this_thread::get_id(), hwnd, first, last};
+  WindowPtr window = FirstWindowWhere(WantsPaint, &filter);
+  if (window == nullptr) return false;
+  *out = Message(window->hwnd, WM_PAINT);
+  return true;
 }
 
 bool Peek(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -176,8 +187,10 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   for (;;) {
     if (Peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
     if (!VideoRunning()) return -1;  // nothing could ever arrive
+    // Every other thread's post, paint request and present request wakes this wait; the
+    // timeout is only a backstop for a wake that a full SDL queue dropped.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100)) Translate(event);
+    if (SDL_WaitEventTimeout(&event, kWaitBackstopMs)) Translate(event);
   }
 }
 

@@ -52,6 +52,10 @@ WindowPtr LookupWindow(HWND hwnd);
 WindowPtr OwnWindow(HWND hwnd);
 WindowPtr WindowFromSdlId(Uint32 id);
 std::vector<WindowPtr> AllWindows();
+// The first window that match(window, context) accepts, or nullptr. It is asked under the
+// table's lock, so it must not call into the table. Allocates nothing: for the searches
+// the message loop makes on every pass.
+WindowPtr FirstWindowWhere(bool (*match)(const Window& window, const void* context), const void* context);
 
 HWND AddWindow(const WindowPtr& window);  // gives the window its handle
 void RemoveWindow(HWND hwnd);

@@ -44,6 +44,14 @@ std::vector<WindowPtr> AllWindows() {
   return all;
 }
 
+WindowPtr FirstWindowWhere(bool (*match)(const Window& window, const void* context), const void* context) {
+  std::lock_guard lock(table_mutex);
+  for (const auto& [handle, window] : table) {
+    if (match(*window, context)) return window;
+  }
+  return nullptr;
+}
+
 HWND AddWindow(const WindowPtr& window) {
   std::lock_guard lock(table_mutex);
   uintptr_t handle;

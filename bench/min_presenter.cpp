@@ -1,0 +1,57 @@
+// pellux-minpresent: the floor of the whole-program benchmark. The least an SDL2 program
+// can do to keep a 400 x 300 window showing: one thread, SDL's window surface through the
+// same present path as the game (SDL_HINT_FRAMEBUFFER_ACCELERATION 0), a black frame (one
+// memset) presented every 30 ms on a grid of absolute deadlines, and the events pumped in
+// between. Runs until its window is closed or it is sent SIGTERM.
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr Uint64 kPeriodMs = 30;
+
+volatile std::sig_atomic_t g_stop = 0;
+void Stop(int) { g_stop = 1; }
+
+}  // namespace
+
+int main(int, char**) {
+  std::signal(SIGTERM, Stop);
+  std::signal(SIGINT, Stop);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "pellux-minpresent: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("pellux-minpresent", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        kWidth, kHeight, SDL_WINDOW_SHOWN);
+  if (window == nullptr) {
+    std::fprintf(stderr, "pellux-minpresent: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  const Uint64 start = SDL_GetTicks64();
+  Uint64 frame = 0;
+  while (!g_stop) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+      std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
+      SDL_UpdateWindowSurface(window);
+    }
+    // The next deadline still ahead on the grid; events are handled while waiting for it.
+    const Uint64 passed = (SDL_GetTicks64() - start) / kPeriodMs;
+    frame = frame + 1 > passed + 1 ? frame + 1 : passed + 1;
+    for (Uint64 now = SDL_GetTicks64(); !g_stop && now < start + frame * kPeriodMs; now = SDL_GetTicks64()) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(start + frame * kPeriodMs - now)) && event.type == SDL_QUIT)
+        g_stop = 1;
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
