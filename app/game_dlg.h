@@ -10,7 +10,7 @@
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "game/game.h"
-#include "win32/winmm.h"
+#include "win32api.h"
 
 class CGameDlg : public CDialog {
  public:

@@ -2,7 +2,7 @@
 // ship. Positions in field pixels, velocities in pixels per tick.
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 struct Bullet {
   double x = 0.0;

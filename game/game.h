@@ -9,7 +9,7 @@
 #include "game/bullet.h"
 #include "game/star.h"
 #include "gfx/dib_surface.h"
-#include "win32/types.h"
+#include "win32api.h"
 
 // States of play (m_nState).
 constexpr int STATE_READY = 0;

@@ -2,7 +2,7 @@
 #include "game/game.h"
 #include "game/texts.h"
 #include "res/resource.h"
-#include "win32/gdi.h"
+#include "win32api.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // top after it passes the bottom edge.
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 struct Star {
   double x = 0.0;

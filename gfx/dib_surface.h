@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/cdc.h"
-#include "win32/gdi.h"
+#include "win32api.h"
 
 // Pixel format index.
 enum {

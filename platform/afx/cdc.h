@@ -3,7 +3,7 @@
 
 #include "afx/cstring.h"
 #include "afx/gdiobj.h"
-#include "win32/gdi.h"
+#include "win32api.h"
 
 class CDC {
  public:

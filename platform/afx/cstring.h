@@ -2,7 +2,7 @@
 // conversion happens here; the bytes go to the code-page ("A") text calls as they are.
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 // Lets the compiler check a printf-style format against its arguments: fmt is the
 // format's parameter number, args that of the first argument (a member function's

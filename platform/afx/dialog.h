@@ -11,7 +11,7 @@ class CDialog : public CWnd {
   // Creates the window from the template (WM_INITDIALOG calls OnInitDialog), shows it,
   // runs the modal loop until EndDialog, then destroys the window (WM_DESTROY reaches
   // OnDestroy while it still exists) and returns EndDialog's result. -1 when the window
-  // cannot be made; Win32GetWindowError says why.
+  // cannot be made; AfxGetDialogError says why.
   virtual INT_PTR DoModal();
   virtual BOOL OnInitDialog();
   void EndDialog(int nResult);
@@ -41,3 +41,9 @@ class CDialog : public CWnd {
 
 // The dialog procedure of every CDialog window.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Why the last CDialog::DoModal could not open its window ("" when it could, or when none
+// has run since AfxClearDialogError): the missing template, or the system's text for the
+// error of CreateDialogIndirectParamA. Window's thread.
+const char* AfxGetDialogError();
+void AfxClearDialogError();

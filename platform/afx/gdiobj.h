@@ -1,7 +1,7 @@
 // CGdiObject and CFont: owners of one GDI handle each, deleted with the object.
 #pragma once
 
-#include "win32/gdi.h"
+#include "win32api.h"
 
 class CGdiObject {
  public:

@@ -1,6 +1,6 @@
 #include "afx/module.h"
 
-#include "win32/resources.h"
+#include "win32api.h"
 
 namespace {
 

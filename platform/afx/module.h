@@ -1,7 +1,7 @@
 // The framework's module state: which module holds the program's resources.
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 struct AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle;

@@ -3,7 +3,7 @@
 // BEGIN_MESSAGE_MAP(theClass, baseClass) ... END_MESSAGE_MAP().
 #pragma once
 
-#include "win32/types.h"
+#include "win32api.h"
 
 class CWnd;
 

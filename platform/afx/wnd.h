@@ -3,7 +3,7 @@
 
 #include "afx/cdc.h"
 #include "afx/msgmap.h"
-#include "win32/user.h"
+#include "win32api.h"
 
 class CWnd {
  public:

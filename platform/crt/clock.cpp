@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "win32/kernel.h"
+#include "win32api.h"
 
 namespace {
 

@@ -1,11 +1,37 @@
-// The kernel calls the programs use: the millisecond tick counter, the environment and
-// the code-page conversion.
+// The kernel calls the programs use: the millisecond tick counter, the thread's last
+// error with its text, the environment and the code-page conversion.
 #pragma once
+
+#include <cstdarg>
 
 #include "win32/types.h"
 
 // Milliseconds of a monotonic clock, truncated to 32 bits; wraps after 49.7 days.
 DWORD GetTickCount(void);
+
+// The calling thread's last error code, as the calls that fail set it.
+DWORD GetLastError(void);
+void SetLastError(DWORD dwErrCode);
+
+#define ERROR_SUCCESS 0L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_DATA 13L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_DEVICE_NOT_AVAILABLE 4319L
+
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+
+// The text of an error code, without a line end, into lpBuffer (nSize bytes with the
+// terminating zero); only FORMAT_MESSAGE_FROM_SYSTEM, with or without
+// FORMAT_MESSAGE_IGNORE_INSERTS. For the code that the calling thread's last failure set,
+// the text says what went wrong in that failure (which display, which template); for
+// other codes it is the code's general meaning. The length written without the zero, or
+// 0 (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER) when nothing could be.
+DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                     DWORD nSize, va_list* Arguments);
 
 // Code-page bytes to UTF-16, as Windows converts them. Only code page 949 (Korean) is
 // known here; any other gives 0. A byte that is not code page 949 becomes U+FFFD. With

@@ -50,22 +50,32 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define DWLP_MSGRESULT 0
 #define DWLP_USER 16
 
-// A dialog from an extended template (the bytes of an RT_DIALOG resource). The window is
-// created hidden, sized from the template in dialog units of its font, and captioned
-// with its title; its procedure gets WM_INITDIALOG with dwInitParam, then the window is
-// shown if the template says WS_VISIBLE. A dialog procedure returns FALSE for a message
-// it leaves to the dialog's default handling (Win32DefDialogProc); for WM_INITDIALOG and
-// WM_QUERYDRAGICON it returns the result itself, for others it sets DWLP_MSGRESULT.
-// NULL when the template is malformed or no window can be opened; Win32GetWindowError
-// then says why.
-HWND Win32CreateDialogIndirect(HINSTANCE hInstance, const BYTE* lpTemplate, DWORD cbTemplate,
-                               HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+// The fixed head of a dialog template; an extended template (DLGTEMPLATEEX) opens with
+// the same 18 bytes read differently, and a pointer to it is passed as this type.
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+  DWORD style;
+  DWORD dwExtendedStyle;
+  WORD cdit;
+  short x;
+  short y;
+  short cx;
+  short cy;
+};
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
 
-// Platform extension: why the last window could not be opened ("" when every window
-// could). The framework reports it when the program ends; Win32SetWindowError lets a
-// layer above record a reason of its own (NULL clears it).
-const char* Win32GetWindowError(void);
-void Win32SetWindowError(const char* reason);
+// A dialog from an extended template that lies in a module's resources (a template
+// anywhere else is refused with ERROR_INVALID_PARAMETER: its end could not be known).
+// The window is created hidden, sized from the template in dialog units of its font, and
+// captioned with its title; its procedure gets WM_INITDIALOG with dwInitParam, then the
+// window is shown if the template says WS_VISIBLE. A dialog procedure returns FALSE for a
+// message it leaves to the dialog's default handling; for WM_INITDIALOG and
+// WM_QUERYDRAGICON it returns the result itself, for others it sets DWLP_MSGRESULT.
+// NULL when the template is malformed or no window can be opened; GetLastError then has
+// the code, and FormatMessageA says what went wrong (which display could not be opened).
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
 
 // Sends WM_DESTROY and WM_NCDESTROY, then removes the window; afterwards GetDC on it
 // gives NULL. Only on the window's thread.
@@ -112,9 +122,11 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
 // WM_CLOSE destroys the window, WM_PAINT validates it, WM_SETICON sets the window's icon
 // (returning the previous one) and WM_GETICON returns it.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-// Platform extension: a dialog's default handling of a message its dialog procedure did
-// not take: WM_CLOSE becomes the Cancel command, everything else goes to DefWindowProcA.
-LRESULT Win32DefDialogProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+// The dialog window's own procedure: the dialog procedure first, then, for what it does
+// not take, the dialog's default handling: WM_CLOSE becomes the Cancel command, everything
+// else goes to DefWindowProcA. A dialog procedure that calls it for the message it is
+// handling must then return FALSE for that message itself, or the call never ends.
+LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // The client area's device context: a memory DC over the window's front buffer, which the
 // window's thread copies to the screen. Between GetDC and ReleaseDC the caller holds the

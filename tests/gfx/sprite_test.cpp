@@ -142,6 +142,9 @@ TEST(SpriteBlit, KeyOfTwentyFourFromEightBits) {
   BYTE* row = sprite.GetScanLine(0);
   row[0] = 0, row[1] = 1, row[2] = 2, row[3] = 3;
   SetPalette(sprite, {{0, 0, 0, 0}, {0, 0, 0, 1}, {255, 0, 0, 0}, {0, 0, 255, 0}});  // black, black+reserved, blue, red
+  RGBQUAD kept[2] = {};
+  GetDIBColorTable(sprite.m_dc.m_hDC, 0, 2, kept);
+  if (kept[1].rgbReserved != 1) GTEST_SKIP() << "this system's colour tables do not keep the reserved byte";
   struct Case {
     const char* name;
     COLORREF key;

@@ -80,9 +80,9 @@ class StressDlg : public CGameDlg {
   HWND Live() const { return m_hWndLive; }
   void PostClose() {
     if (m_plan.systemClose) {
-      PostMessageA(m_hWndLive, WM_SYSCOMMAND, SC_CLOSE, 0);
+      ::PostMessageA(m_hWndLive, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else {
-      PostMessageA(m_hWndLive, WM_CLOSE, 0, 0);
+      ::PostMessageA(m_hWndLive, WM_CLOSE, 0, 0);
     }
   }
   const RoundPlan& Plan() const { return m_plan; }

@@ -111,22 +111,37 @@ TEST_F(Dialog, PaintMessagesComeOnExposeAndEndThePaint) {
   EXPECT_EQ(dlg.paints, 2);
 }
 
+// The text FormatMessageA gives for the calling thread's last error.
+std::string LastErrorText() {
+  char text[256];
+  const DWORD code = GetLastError();
+  if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof text, nullptr) == 0) return "";
+  return text;
+}
+
 TEST_F(Dialog, MissingOrBrokenTemplateFailsWithAReason) {
   TestDialog missing(999);
   EXPECT_EQ(missing.DoModal(), -1);
-  EXPECT_NE(std::string(Win32GetWindowError()).find("999"), std::string::npos);
+  EXPECT_NE(std::string(AfxGetDialogError()).find("999"), std::string::npos);
   EXPECT_EQ(missing.destroys, 0);
 
+  // A template outside every module's resources: its end cannot be known, so none of it
+  // is read.
   const BYTE truncated[] = {1, 0, 0xFF, 0xFF, 0, 0};
-  EXPECT_EQ(Win32CreateDialogIndirect(nullptr, truncated, sizeof truncated, nullptr, nullptr, 0), nullptr);
-  EXPECT_STRNE(Win32GetWindowError(), "");
+  SetLastError(0);
+  EXPECT_EQ(CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(truncated), nullptr, nullptr, 0),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_NE(LastErrorText().find("module"), std::string::npos);
 }
 
 TEST_F(Dialog, NoDisplayMakesDoModalFailWithSdlsReason) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   TestDialog dlg;
   EXPECT_EQ(dlg.DoModal(), -1);
-  EXPECT_STRNE(Win32GetWindowError(), "");
+  EXPECT_NE(std::string(AfxGetDialogError()).find("no-such-driver"), std::string::npos) << AfxGetDialogError();
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_NOT_AVAILABLE));
+  EXPECT_EQ(LastErrorText(), AfxGetDialogError());
   EXPECT_EQ(dlg.destroys, 0);
   EXPECT_EQ(dlg.m_hWnd, nullptr);
 
@@ -134,7 +149,7 @@ TEST_F(Dialog, NoDisplayMakesDoModalFailWithSdlsReason) {
   UseOffscreenVideo();
   dlg.on_init = [](TestDialog& d) { PushQuit(), (void)d; };
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
-  EXPECT_STREQ(Win32GetWindowError(), "");
+  EXPECT_STREQ(AfxGetDialogError(), "");
 }
 
 // What the window asks the window manager for, from its style: the game's dialog gets a

@@ -39,6 +39,7 @@ int CellY(double y) {
 }
 
 constexpr double kNearRadius = 40.0;  // homing bullets replayed exactly along each plan
+constexpr double kPi = 3.14159265358979323846;
 
 // The rules of dealing, as CGame::SpawnBullets has them.
 AutopilotBody Deal(Lcg& rng, int width, int height, double ship_x, double ship_y, bool homing, int track) {
@@ -133,9 +134,9 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
   for (POSITION pos = game.m_listBullet.GetHeadPosition(); pos != NULL;) {
     const Bullet& b = game.m_listBullet.GetNext(pos);
     Body body{b.x, b.y, b.vx, b.vy, b.bHoming != FALSE, static_cast<int>(bodies.size())};
-    bool near = body.homing && m_near.size() < kMaxNear && std::hypot(b.x - start.x, b.y - start.y) < kNearRadius;
-    m_isNear.push_back(near);
-    if (near) m_near.push_back(NearHoming{body, 0, {}});
+    bool nearby = body.homing && m_near.size() < kMaxNear && std::hypot(b.x - start.x, b.y - start.y) < kNearRadius;
+    m_isNear.push_back(nearby);
+    if (nearby) m_near.push_back(NearHoming{body, 0, {}});
     bodies.push_back(body);
   }
   int next_track = static_cast<int>(bodies.size());
@@ -160,10 +161,10 @@ void Autopilot::RunBaseline(const CGame& game, DWORD now, const ShipState& start
       if (k <= kPlanTicks && m_isNear[static_cast<size_t>(b.track)]) {
         // The near ones keep their order in the list, so their index only moves on.
         while (m_near[near_index].start.track != b.track) ++near_index;
-        NearHoming& near = m_near[near_index];
-        near.drift[k][0] = dvx;
-        near.drift[k][1] = dvy;
-        near.last_tick = k;
+        NearHoming& nearby = m_near[near_index];
+        nearby.drift[k][0] = dvx;
+        nearby.drift[k][1] = dvy;
+        nearby.last_tick = k;
       }
       if (!Outside(b.x, b.y, width, height)) kept.push_back(b);
     }
@@ -208,7 +209,7 @@ void Autopilot::BuildGrids() {
 void Autopilot::SetGuides(const CGame& game, DWORD now) {
   double played = static_cast<double>(now - game.m_dwStartTick) / (m_tickMs ? m_tickMs : 1);
   for (int half = 0; half < 2; ++half) {
-    double phase = 2 * M_PI * (played + (half + 1) * kPlanTicks) / m_tuning.guide_period;
+    double phase = 2 * kPi * (played + (half + 1) * kPlanTicks) / m_tuning.guide_period;
     m_guide[half][0] = game.m_nWidth / 2.0 + m_tuning.guide_rx * crt_cos(phase);
     m_guide[half][1] = game.m_nHeight / 2.0 + m_tuning.guide_ry * crt_sin(phase);
   }
@@ -293,9 +294,9 @@ double Autopilot::PlaceCost(const CGame& game, const ShipState& at, int k, doubl
   return tn.crowd_weight * crowd + tn.wall_weight * f * f + tn.guide_weight * g * g;
 }
 
-void Autopilot::ReplayNear(const ShipState* path, int from, int to, Body* near) {
+void Autopilot::ReplayNear(const ShipState* path, int from, int to, Body* nearby) {
   for (size_t i = 0; i < m_near.size(); ++i) {
-    Body& b = near[i];
+    Body& b = nearby[i];
     for (int k = from; k <= to; ++k) {
       if (k > m_near[i].last_tick) {  // gone from the field in the baseline
         m_nearPos[i][k][0] = m_nearPos[i][k][1] = -1000;
@@ -316,9 +317,9 @@ void Autopilot::ScoreFirst(const CGame& game, const ShipState& ship, Candidate* 
   ShipState path[kPlanTicks + 1];
   path[0] = ship;
   ShipPath(game, c->plan, 1, kPlanTicks, path);
-  Body near[kMaxNear];
-  for (size_t i = 0; i < m_near.size(); ++i) near[i] = m_near[i].start;
-  ReplayNear(path, 1, kPlanTicks, near);
+  Body nearby[kMaxNear];
+  for (size_t i = 0; i < m_near.size(); ++i) nearby[i] = m_near[i].start;
+  ReplayNear(path, 1, kPlanTicks, nearby);
   c->cost = 0.0;
   c->safe = ScoreTicks(game, path, 1, kPlanTicks, &c->cost);
   if (c->safe == kPlanTicks) c->cost += PlaceCost(game, path[kPlanTicks], kPlanTicks, m_guide[0][0], m_guide[0][1]);
@@ -356,12 +357,12 @@ void Autopilot::AddEscapePlans(const CGame& game, const ShipState& ship, int par
   // sequences that begin the same way. Those that get through become candidates.
   struct Level {
     ShipState path[kPlanTicks + 1];
-    Body near[kMaxNear];
+    Body nearby[kMaxNear];
     double cost;
   };
   std::vector<Level> levels(static_cast<size_t>(parts) + 1);
   levels[0].path[0] = ship;
-  for (size_t i = 0; i < m_near.size(); ++i) levels[0].near[i] = m_near[i].start;
+  for (size_t i = 0; i < m_near.size(); ++i) levels[0].nearby[i] = m_near[i].start;
   levels[0].cost = 0.0;
   Plan plan{};
   int combo[8] = {};
@@ -378,8 +379,8 @@ void Autopilot::AddEscapePlans(const CGame& game, const ShipState& ship, int par
     for (int k = from; k <= to; ++k) plan.keys[k - 1] = ComboKeys(combo[depth]);
     std::copy(up.path, up.path + from, here.path);
     ShipPath(game, plan, from, to, here.path);
-    std::copy(up.near, up.near + m_near.size(), here.near);
-    ReplayNear(here.path, from, to, here.near);
+    std::copy(up.nearby, up.nearby + m_near.size(), here.nearby);
+    ReplayNear(here.path, from, to, here.nearby);
     here.cost = up.cost;
     if (ScoreTicks(game, here.path, from, to, &here.cost) < to) continue;
     if (depth + 1 < parts) {

@@ -111,8 +111,8 @@ class Autopilot {
   int ScoreTicks(const CGame& game, const ShipState* path, int from, int to, double* cost);
   // The cost of where a path stands at tick k: crowding, walls, the guide.
   double PlaceCost(const CGame& game, const ShipState& at, int k, double guide_x, double guide_y);
-  // Replays the near homing bullets from their states in near along path[from..to].
-  void ReplayNear(const ShipState* path, int from, int to, Body* near);
+  // Replays the near homing bullets from their states in nearby along path[from..to].
+  void ReplayNear(const ShipState* path, int from, int to, Body* nearby);
   void ScoreFirst(const CGame& game, const ShipState& ship, Candidate* c);
   void ScoreSecond(const CGame& game, const ShipState& ship, Candidate* c);
   void AddEscapePlans(const CGame& game, const ShipState& ship, int parts);

@@ -1,8 +1,6 @@
 #include "frame_writer.h"
 
 #include <fcntl.h>
-#include <png.h>
-#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -12,7 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
+
+#include "png_encode.h"
 
 namespace {
 
@@ -47,16 +49,10 @@ FILE* CreateNewFile(const std::string& path) {
 // the write fails.
 bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std::string* error) {
   *created = false;
-  // The surface's rows are bottom-up BGR; a PNG wants top-down RGB.
-  std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+  // The surface's rows are bottom-up; the encoder takes them top-down.
+  std::vector<unsigned char> bgr(static_cast<size_t>(kWidth) * kHeight * 3);
   for (int y = 0; y < kHeight; ++y) {
-    const BYTE* row = surface.GetScanLine(y);
-    unsigned char* out = &rgb[static_cast<size_t>(y) * kWidth * 3];
-    for (int x = 0; x < kWidth; ++x) {
-      out[3 * x] = row[3 * x + 2];
-      out[3 * x + 1] = row[3 * x + 1];
-      out[3 * x + 2] = row[3 * x];
-    }
+    std::memcpy(&bgr[static_cast<size_t>(y) * kWidth * 3], surface.GetScanLine(y), static_cast<size_t>(kWidth) * 3);
   }
   FILE* file = CreateNewFile(path);
   if (file == nullptr) {
@@ -64,32 +60,30 @@ bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std:
     return false;
   }
   *created = true;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = kWidth;
-  png.height = kHeight;
-  png.format = PNG_FORMAT_RGB;
-  bool encoded = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
-  bool written = encoded && std::fflush(file) == 0;
+  std::vector<unsigned char> png;
+  std::string why;
+  const bool encoded = EncodePng(bgr.data(), kWidth, kHeight, &png, &why);
+  bool written = encoded && std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
   int saved = errno;
   if (std::fclose(file) != 0 && written) {
     written = false;
     saved = errno;
   }
   if (written) return true;
-  *error = path + ": cannot write: " + (encoded ? strerror(saved) : png.message);
+  *error = path + ": cannot write: " + (encoded ? strerror(saved) : why);
   return false;
 }
 
 }  // namespace
 
 bool FrameWriter::Open(const std::string& dir, std::string* error) {
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    *error = dir + ": cannot create: " + strerror(errno);
+  // std::filesystem, so that the folder may be given with either slash on Windows.
+  std::error_code ec;
+  if (!std::filesystem::create_directory(dir, ec) && ec && ec != std::errc::file_exists) {
+    *error = dir + ": cannot create: " + ec.message();
     return false;
   }
-  struct stat info;
-  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (!std::filesystem::is_directory(dir, ec)) {
     *error = dir + ": not a folder";
     return false;
   }
@@ -104,16 +98,20 @@ bool FrameWriter::Open(const std::string& dir, std::string* error) {
 bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   game.Render(&m_target.m_dc);
   char name[64];
-  std::snprintf(name, sizeof name, "/frame-%06lld.png", tick);
-  std::string path = m_dir + name;
+  std::snprintf(name, sizeof name, "frame-%06lld.png", tick);
+  std::string path = (std::filesystem::path(m_dir) / name).string();
   std::string partial = path + ".partial";
   bool created = false;
   if (!WritePng(partial, m_target, &created, error)) {
     if (created) std::remove(partial.c_str());  // only the file this run made
     return false;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    *error = path + ": cannot write: " + strerror(errno);
+  // std::filesystem's rename replaces a frame of an earlier run on Windows too, as
+  // rename() does on Linux.
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  if (ec) {
+    *error = path + ": cannot write: " + ec.message();
     std::remove(partial.c_str());
     return false;
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/types.h"
+#include "win32api.h"
 
 struct KeyEvent {
   uint32_t tick = 0;  // applied before the Update of this tick

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "afx/module.h"
-#include "win32/resources.h"
+#include "win32api.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
@@ -22,7 +22,32 @@ std::string TemplateName(LPCTSTR name) {
   return name == nullptr ? std::string("(none)") : std::string("\"") + name + "\"";
 }
 
+// Why the last dialog could not open its window, for AfxWinMain to report.
+std::string dialog_error;
+
+// The system's text for an error code, without its line end.
+std::string SystemMessage(DWORD code) {
+  char text[512];
+  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                  sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) --length;
+  if (length == 0) return "error " + std::to_string(code);
+  return std::string(text, length);
+}
+
+// While CDialog::DefWindowProc hands a message to DefDlgProcA, which calls the dialog
+// procedure first, AfxDlgProc leaves that message to the default handling.
+struct DefaultCall {
+  HWND hWnd;
+  UINT message;
+};
+thread_local DefaultCall in_default = {nullptr, 0};
+
 }  // namespace
+
+const char* AfxGetDialogError() { return dialog_error.c_str(); }
+
+void AfxClearDialogError() { dialog_error.clear(); }
 
 INT_PTR CDialog::DoModal() {
   if (m_hWnd != nullptr) return -1;  // already running
@@ -30,18 +55,23 @@ INT_PTR CDialog::DoModal() {
   HRSRC info = module == nullptr ? nullptr : FindResourceA(module, m_lpszTemplateName, RT_DIALOG);
   const auto* bytes = static_cast<const BYTE*>(info == nullptr ? nullptr : LockResource(LoadResource(module, info)));
   if (bytes == nullptr) {
-    Win32SetWindowError(("there is no dialog template " + TemplateName(m_lpszTemplateName)).c_str());
+    dialog_error = "there is no dialog template " + TemplateName(m_lpszTemplateName);
     return -1;
   }
 
+  dialog_error.clear();
   m_nModalResult = -1;
   m_bContinueModal = true;
   HWND parent = m_pParentWnd == nullptr ? nullptr : m_pParentWnd->m_hWnd;
   // WM_INITDIALOG attaches this object and calls OnInitDialog before the window shows.
-  if (Win32CreateDialogIndirect(module, bytes, SizeofResource(module, info), parent, AfxDlgProc,
-                                reinterpret_cast<LPARAM>(this)) == nullptr) {
+  ::SetLastError(0);
+  if (::CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes), parent, AfxDlgProc,
+                                   reinterpret_cast<LPARAM>(this)) == nullptr) {
+    const DWORD code = ::GetLastError();
     Detach();  // the window could not be made, or ended itself while starting
-    return m_bContinueModal ? -1 : m_nModalResult;
+    if (!m_bContinueModal) return m_nModalResult;
+    dialog_error = code != 0 ? SystemMessage(code) : std::string("the window could not be created");
+    return -1;
   }
   // A modal dialog is shown even if its template does not say WS_VISIBLE.
   if (m_bContinueModal) {
@@ -53,6 +83,7 @@ INT_PTR CDialog::DoModal() {
   if (m_hWnd != nullptr) {
     ::ShowWindow(m_hWnd, SW_HIDE);
     ::DestroyWindow(m_hWnd);
+    Detach();  // in case the system sent the dialog procedure no WM_NCDESTROY
   }
   return m_nModalResult;
 }
@@ -111,10 +142,15 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::Win32DefDialogProc(m_hWnd, message, wParam, lParam);
+  const DefaultCall outer = in_default;
+  in_default = {m_hWnd, message};
+  const LRESULT result = ::DefDlgProcA(m_hWnd, message, wParam, lParam);
+  in_default = outer;
+  return result;
 }
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hWnd == in_default.hWnd && message == in_default.message) return FALSE;
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     if (dialog == nullptr || !dialog->Attach(hWnd)) return FALSE;

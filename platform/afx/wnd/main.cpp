@@ -2,7 +2,7 @@
 #include <string>
 
 #include "afx/winapp.h"
-#include "win32/resources.h"
+#include "win32api.h"
 
 namespace {
 

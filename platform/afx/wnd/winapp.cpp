@@ -3,14 +3,23 @@
 
 #include <cstdio>
 
+#include "afx/dialog.h"
+
 namespace {
 
 CWinApp* the_app = nullptr;
 std::string program_path;
 
+// Windows takes either slash in a path, and gives the program's own with backslashes.
+#ifdef _WIN32
+constexpr char kSeparators[] = "/\\";
+#else
+constexpr char kSeparators[] = "/";
+#endif
+
 std::string ProgramName() {
   const std::string& path = program_path;
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(kSeparators);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return name.empty() ? std::string("pellux") : name;
 }
@@ -60,7 +69,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
   app->m_pszExeName = app->m_strExeName.c_str();
   if (app->m_pszAppName == nullptr) app->m_pszAppName = app->m_pszExeName;
 
-  Win32SetWindowError(nullptr);
+  AfxClearDialogError();
   int status;
   if (app->InitInstance()) {
     status = app->Run();
@@ -69,7 +78,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) {
     status = app->ExitInstance();
   }
   // A window that could not be opened ends the program with a reason, not silently.
-  const char* reason = Win32GetWindowError();
+  const char* reason = AfxGetDialogError();
   if (reason != nullptr && *reason != '\0') {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", name.c_str(), reason);
     return 1;

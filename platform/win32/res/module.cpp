@@ -1,6 +1,7 @@
 // Module registration and the resource calls over a module's bytes.
 #include "win32/res/module.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -50,6 +51,19 @@ const Win32Module* Win32ModuleFromHandle(HMODULE handle) {
   for (const Win32Module* m : r.modules)
     if (ToHandle(m) == handle) return m;
   return nullptr;
+}
+
+size_t Win32ModuleBytesFrom(const void* p) {
+  const auto* at = static_cast<const BYTE*>(p);
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  EnsureMain(r, nullptr);
+  for (const Win32Module* m : r.modules) {
+    // Compared as addresses: p need not point into this module at all.
+    const auto begin = reinterpret_cast<uintptr_t>(m->bytes), here = reinterpret_cast<uintptr_t>(at);
+    if (m->bytes != nullptr && here >= begin && here < begin + m->size) return begin + m->size - here;
+  }
+  return 0;
 }
 
 HMODULE Win32RegisterModule(const BYTE* resBytes, DWORD size) {

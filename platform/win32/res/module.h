@@ -14,3 +14,7 @@ struct Win32Module {
 // The module behind a handle (NULL meaning the program's own); NULL for a handle that
 // no registration returned.
 const Win32Module* Win32ModuleFromHandle(HMODULE handle);
+
+// The bytes from p to the end of the module's resources that hold it; 0 when no module's
+// resources hold p.
+size_t Win32ModuleBytesFrom(const void* p);

@@ -66,10 +66,15 @@ LRESULT CallWindow(const WindowPtr& window, UINT msg, WPARAM wParam, LPARAM lPar
     window->msg_result = outer_result;
     if (taken != FALSE) return ReturnsDirectly(msg) ? taken : result;
   }
-  return Win32DefDialogProc(window->hwnd, msg, wParam, lParam);
+  return DialogDefault(window->hwnd, msg, wParam, lParam);
 }
 
-LRESULT Win32DefDialogProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  WindowPtr window = OwnWindow(hDlg);
+  return window == nullptr ? 0 : CallWindow(window, Msg, wParam, lParam);
+}
+
+LRESULT DialogDefault(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (Msg == WM_CLOSE) {
     // A dialog closes as if its Cancel button were pressed.
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

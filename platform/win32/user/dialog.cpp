@@ -5,7 +5,10 @@
 #include "present_scale.h"
 #include "video.h"
 #include "win32/dialog_template.h"
+#include "win32/kernel.h"
+#include "win32/kernel/last_error.h"
 #include "win32/kernel/utf8.h"
+#include "win32/res/module.h"
 #include "win32/styles.h"
 #include "window.h"
 #include "x11_window.h"
@@ -41,23 +44,27 @@ Uint32 SdlFlags(const DialogTemplate& dlg) {
   return flags;
 }
 
-HWND Fail(const std::string& reason) {
-  RecordWindowError(reason);
+HWND Fail(DWORD code, const std::string& reason) {
+  SetLastErrorWithText(code, reason);
   return nullptr;
 }
 
 }  // namespace
 
-HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTemplate, HWND, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam) {
+HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam) {
+  // The template is read no further than the resources that hold it.
+  const size_t available = lpTemplate == nullptr ? 0 : Win32ModuleBytesFrom(lpTemplate);
+  if (available == 0) return Fail(ERROR_INVALID_PARAMETER, "the dialog template is not in a module's resources");
   DialogTemplate dlg;
-  if (lpTemplate == nullptr || !Win32ParseDialogTemplate(lpTemplate, cbTemplate, &dlg)) {
-    return Fail("the dialog template is not a valid extended dialog template");
+  const DWORD size = static_cast<DWORD>(std::min<size_t>(available, 0xFFFFFFFFu));
+  if (!Win32ParseDialogTemplate(reinterpret_cast<const BYTE*>(lpTemplate), size, &dlg)) {
+    return Fail(ERROR_INVALID_DATA, "the dialog template is not a valid extended dialog template");
   }
-  if (!dlg.menu.empty()) return Fail("dialog templates with a menu are not supported");
+  if (!dlg.menu.empty()) return Fail(ERROR_INVALID_DATA, "dialog templates with a menu are not supported");
 
   std::string error;
-  if (!VideoAcquire(&error)) return Fail(error);
+  if (!VideoAcquire(&error)) return Fail(ERROR_DEVICE_NOT_AVAILABLE, error);
 
   const BaseUnits units = UnitsOf(dlg);
   const int width = Pixels(dlg.cx, units.x, 4);
@@ -73,7 +80,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   if (window->sdl == nullptr) {
     error = SDL_GetError();
     VideoRelease();
-    return Fail(error.empty() ? "the window could not be created" : error);
+    return Fail(ERROR_DEVICE_NOT_AVAILABLE, error.empty() ? "the window could not be created" : error);
   }
   window->scale = PresentScale(window->sdl);
   if (window->scale > 1) SDL_SetWindowSize(window->sdl, width * window->scale, height * window->scale);
@@ -86,7 +93,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   if (!window->front.Create(client_width, client_height)) {
     SDL_DestroyWindow(window->sdl);
     VideoRelease();
-    return Fail("no memory for the window's pixels");
+    return Fail(ERROR_NOT_ENOUGH_MEMORY, "no memory for the window's pixels");
   }
   // On a local X server the frames go out through shared memory of our own, and SDL's
   // window surface (another image of the window's size) is never made.
@@ -94,7 +101,6 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
   window->sdl_id = SDL_GetWindowID(window->sdl);
   X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();  // keys only; no character messages, no input method
-  RecordWindowError("");
 
   const HWND hwnd = AddWindow(window);
   CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
@@ -109,7 +115,7 @@ HWND Win32CreateDialogIndirect(HINSTANCE, const BYTE* lpTemplate, DWORD cbTempla
     error = SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
     DestroyWindow(hwnd);
-    return Fail("the " + driver + " driver gives the window no surface to draw on" +
+    return Fail(ERROR_DEVICE_NOT_AVAILABLE, "the " + driver + " driver gives the window no surface to draw on" +
                 (error.empty() ? std::string() : " (" + error + ")"));
   }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);

@@ -17,7 +17,6 @@ std::mutex video_mutex;
 bool video_up = false;     // under video_mutex
 int windows_open = 0;      // window's thread
 std::atomic<Uint32> first_event{0};
-std::string window_error;  // window's thread
 
 void Push(Uint32 type, HWND hwnd) {
   std::lock_guard lock(video_mutex);
@@ -144,9 +143,3 @@ Uint32 WakeEventType() { return first_event == 0 ? 0 : first_event + 1; }
 
 void RequestPresent(HWND hwnd) { Push(PresentEventType(), hwnd); }
 void WakeWindowThread() { Push(WakeEventType(), nullptr); }
-
-void RecordWindowError(const std::string& reason) { window_error = reason; }
-
-const char* Win32GetWindowError(void) { return window_error.c_str(); }
-
-void Win32SetWindowError(const char* reason) { window_error = reason != nullptr ? reason : ""; }

@@ -20,5 +20,3 @@ void WakeWindowThread();
 // The types of those events (0 while video was never up).
 Uint32 PresentEventType();
 Uint32 WakeEventType();
-
-void RecordWindowError(const std::string& reason);

@@ -62,6 +62,8 @@ void RemoveWindow(HWND hwnd);
 
 // Calls the window's procedure (the dialog procedure, then the dialog's defaults).
 LRESULT CallWindow(const WindowPtr& window, UINT msg, WPARAM wParam, LPARAM lParam);
+// The dialog's default handling of a message its dialog procedure did not take.
+LRESULT DialogDefault(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Window's thread: copies the front buffer to the screen.
 void PresentWindow(Window& window);

@@ -1,0 +1,14 @@
+// The system's Win32 headers, for a build for Windows (platform/win32api.h includes this).
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include "windows/wide_font.h"

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Windows stage of scripts/test: the Windows build (scripts/build-windows) against the
+# Linux one, under Wine in a prefix of the build's own.
+#   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs;
+#   2. the game, surface, frame and wide-font tests built for Windows, the soak (an hour
+#      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
+#      times with ticks running, against the system's user32 and winmm), through ctest;
+#   3. pellux-sim.exe and the Linux pellux-sim on one table of replays: the same output,
+#      byte for byte, the same messages and the same exit status;
+#   4. their frames: equal outside the texts, and inside them differing only by the text;
+#   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
+#      plays the Linux game.
+#
+#   tests/windows/stage.sh [LINUX_BUILD [WINDOWS_BUILD]]     (defaults: build, build-windows)
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+linux=$root/${1:-build}
+windows=$root/${2:-build-windows}
+out=$windows/stage
+rm -rf "$out"
+mkdir -p "$out"
+
+fail() { echo "windows: FAIL: $*" >&2; exit 1; }
+note() { echo "windows: $*"; }
+
+export WINEPREFIX=$windows/wine WINEDEBUG=-all
+wine_run=$root/tests/windows/wine-run
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+sim_linux=$linux/pellux-sim
+sim_windows=$windows/pellux-sim.exe
+for f in "$sim_linux" "$linux/tests/windows/frame_compare" "$linux/tests/e2e/png_probe" "$sim_windows" \
+         "$windows/pellux.exe"; do
+  [ -x "$f" ] || fail "$f is missing: build both trees first"
+done
+# A private X server with a window manager for everything but the end-to-end test: the
+# stress test opens windows, and without a manager Wine waits on each activation.
+. tests/e2e/xvfb.sh
+start_xvfb
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+cleanup() {
+  "$wineserver" -k 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# Wine makes its prefix on the first start; once, before anything is compared.
+"$wine_run" "$sim_windows" --help >/dev/null 2>"$out/prefix.log" || fail "Wine cannot run pellux-sim.exe"
+"$wineserver" -p 60  # one server for the whole stage: a start costs a fraction of a second then
+
+# 1. Import tables.
+allowed=" kernel32.dll user32.dll gdi32.dll winmm.dll msvcrt.dll ucrtbase.dll ole32.dll oleaut32.dll advapi32.dll "
+for exe in "$windows/pellux.exe" "$sim_windows"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+  [ -n "$dlls" ] || fail "$(basename "$exe") has no import table"
+  for dll in $dlls; do
+    [[ $allowed == *" $dll "* ]] || [[ $dll == api-ms-win-crt-* ]] || fail "$(basename "$exe") imports $dll"
+  done
+  note "$(basename "$exe") imports only" $dlls
+done
+
+# 2. The tests built for Windows.
+ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
+  { cat "$out/ctest.log"; fail "tests built for Windows"; }
+note "$(grep -E 'tests passed' "$out/ctest.log")"
+grep -E '^(stress|soak): ' "$windows/Testing/Temporary/LastTest.log" | sed 's/^/windows:   /'
+
+# 3. Replays. One table: a name, the folder to run in (so that messages name the same
+# relative files on both), pellux-sim's arguments. The golden replays' table
+# (tests/replays/replays.txt: long sessions from key files, 20,000 autopilot ticks, a run
+# across the tick counter's wrap), every key file the fuzzers start from (broken ones too:
+# the same message and status), and an hour of the autopilot.
+dump=full
+cases=(
+  # The soak of pellux-sim.exe: an hour of play, the autopilot's first hit at tick 65,824
+  # (target 1,037), then the game-over screen to the end. First, as the longest.
+  "autopilot-hour|.|--ticks 120000 --autopilot"
+)
+while read -r name args; do
+  cases+=("$name|tests/replays|$args --dump $dump")
+done < <(grep -E '^[a-z]' tests/replays/replays.txt)
+for keys in fuzz/corpus/fuzz_keyfile/*.keys; do
+  cases+=("$(basename "$keys" .keys)|$(dirname "$keys")|--ticks 3000 --keys $(basename "$keys") --dump $dump")
+done
+[ ${#cases[@]} -gt 5 ] || fail "the table of replays is missing its cases"
+# run_case NAME DIR BUILD PROGRAM ARGS...: hashes stdout, keeps stderr and the status.
+run_case() {
+  local name=$1 dir=$2 build=$3
+  shift 3
+  (cd "$dir" && "$@" 2>"$out/$name.$build.stderr" | sha256sum >"$out/$name.$build.stdout"
+   echo "${PIPESTATUS[0]}" >"$out/$name.$build.status")
+}
+pids=()
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name dir args <<<"$entry"
+  read -r -a argv <<<"$args"
+  run_case "$name" "$dir" linux "$sim_linux" "${argv[@]}" &
+  pids+=($!)
+  run_case "$name" "$dir" windows "$wine_run" "$sim_windows" "${argv[@]}" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name _ args <<<"$entry"
+  for part in stdout stderr status; do
+    cmp -s "$out/$name.linux.$part" "$out/$name.windows.$part" ||
+      fail "replay $name ($args): the $part differs (see $out/$name.*)"
+  done
+  note "replay $name ($args): the same output, messages and status ($(cat "$out/$name.linux.status"))"
+done
+
+# 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
+# screen, play and the game-over screen are all among them. pellux-sim.exe is given its
+# folder with a backslash, as a Windows user would write it.
+printf '20 down RETURN\n' >"$out/still.keys"
+frame_args=(--ticks 300 --keys still.keys --every 10)
+(cd "$out" && "$sim_linux" "${frame_args[@]}" --frames frames-linux >/dev/null) || fail "Linux frames"
+(cd "$out" && "$wine_run" "$sim_windows" "${frame_args[@]}" --frames '.\frames-windows' >/dev/null) ||
+  fail "Windows frames"
+frames=0 text=0
+for frame in "$out"/frames-linux/*.png; do
+  name=$(basename "$frame")
+  [ -f "$out/frames-windows/$name" ] || fail "pellux-sim.exe wrote no $name"
+  verdict=$("$linux/tests/windows/frame_compare" "$frame" "$out/frames-windows/$name") ||
+    fail "frame $name: $verdict"
+  frames=$((frames + 1))
+  [ "$verdict" = same ] || text=$((text + 1))
+done
+[ "$frames" -eq 30 ] || fail "$frames frames, not 30"
+[ "$(ls "$out/frames-windows" | wc -l)" -eq 30 ] || fail "pellux-sim.exe wrote other files"
+note "frames: $frames equal outside the texts; in $text of them the texts' pixels differ, and only by the text"
+
+# 5. The game window under Wine, played as on Linux. Wine's desktop process keeps the
+# display it started with, so the server and its processes go first: the game's start
+# brings them up again on the e2e test's own X server.
+"$wineserver" -k 2>/dev/null
+"$wineserver" -w 2>/dev/null
+kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+wm_pid= xvfb_pid=
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine_run" "$windows/pellux.exe" >"$out/pellux-wine"
+chmod +x "$out/pellux-wine"
+tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine"
+note "PASS"
