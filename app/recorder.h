@@ -52,9 +52,9 @@ class CRecorder {
   crt_tick_source m_base;
   std::FILE* m_file = nullptr;
   std::string m_strPath;
-  std::string m_strText;     // the whole recording, when there is no file
-  std::string m_strTick;     // the key lines of the tick under way
-  std::string m_strSummary;  // the state after the last tick
+  std::string m_strText;             // the whole recording, when there is no file
+  std::string m_strTick;             // the key lines of the tick under way
+  std::string m_strSummary;          // the state after the last tick
   std::vector<uint32_t> m_readings;  // the clock's readings of the tick under way
   uint32_t m_nTick = 0;              // the tick under way
   int m_nWriteError = 0;             // errno of the first failed write, 0 if none

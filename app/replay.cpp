@@ -34,8 +34,8 @@ bool CReplay::LoadText(std::string_view text, const std::string& name, std::stri
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
     if (!text.empty() && text.back() != '\n') ++lines;
-    *error = name + ":" + std::to_string(lines) +
-             ": the recording is cut short: its last line is not '# end TICK SUMMARY'";
+    *error =
+        name + ":" + std::to_string(lines) + ": the recording is cut short: its last line is not '# end TICK SUMMARY'";
     return false;
   }
   m_file = std::move(file);

@@ -36,8 +36,8 @@ class CBenchDlg : public CGameDlg {
       std::lock_guard<std::mutex> lock(m_lock);
       stage_.Enter(m_game);
     }
-    m_nTimerID = timeSetEvent(30, 30, StagedTimerProc, reinterpret_cast<DWORD_PTR>(this),
-                              TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    m_nTimerID =
+        timeSetEvent(30, 30, StagedTimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     return TRUE;
   }
 

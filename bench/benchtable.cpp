@@ -61,10 +61,21 @@ std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::
   std::map<std::string, Result> out;
   const JsonValue* list = report.Find("benchmarks");
   if (!list) return out;
-  static const char* kKnown[] = {"name",       "run_name",       "run_type",  "aggregate_name",
-                                 "real_time",  "cpu_time",       "time_unit", "iterations",
-                                 "repetitions", "repetition_index", "threads", "family_index",
-                                 "per_family_instance_index", "aggregate_unit", "error_occurred",
+  static const char* kKnown[] = {"name",
+                                 "run_name",
+                                 "run_type",
+                                 "aggregate_name",
+                                 "real_time",
+                                 "cpu_time",
+                                 "time_unit",
+                                 "iterations",
+                                 "repetitions",
+                                 "repetition_index",
+                                 "threads",
+                                 "family_index",
+                                 "per_family_instance_index",
+                                 "aggregate_unit",
+                                 "error_occurred",
                                  "error_message"};
   for (const JsonValue& b : list->array) {
     const JsonValue* run = b.Find("run_name");
@@ -94,8 +105,7 @@ double Us(const std::map<std::string, Result>& m, const std::string& name) {
   return it == m.end() ? NAN : it->second.us;
 }
 
-double Counter(const std::map<std::string, Result>& m, const std::string& name,
-               const std::string& counter) {
+double Counter(const std::map<std::string, Result>& m, const std::string& name, const std::string& counter) {
   auto it = m.find(name);
   if (it == m.end()) return NAN;
   auto c = it->second.counters.find(counter);
@@ -123,8 +133,7 @@ std::string Fmt(const char* format, double v) {
 
 const char* Verdict(bool met, double v) { return std::isnan(v) ? "not measured" : met ? "met" : "**missed**"; }
 
-void Row(const std::string& what, const std::string& value, const std::string& goal,
-         const char* verdict) {
+void Row(const std::string& what, const std::string& value, const std::string& goal, const char* verdict) {
   std::printf("| %s | %s | %s | %s |\n", what.c_str(), value.c_str(), goal.c_str(), verdict);
 }
 
@@ -185,9 +194,10 @@ void PrintProcess(const JsonValue& root) {
   };
   const JsonValue* load_value = root.Find("load");
   const std::string load = load_value != nullptr ? load_value->string : "unknown";
-  std::printf("\nThe whole program under Xvfb (medians of %d rounds, the programs pinned to one CPU; load average "
-              "at the start: %s):\n\n",
-              m.count("minpresent") ? m["minpresent"].rounds : 0, load.c_str());
+  std::printf(
+      "\nThe whole program under Xvfb (medians of %d rounds, the programs pinned to one CPU; load average "
+      "at the start: %s):\n\n",
+      m.count("minpresent") ? m["minpresent"].rounds : 0, load.c_str());
   std::printf(
       "The ready screen is build/pellux as shipped; play and the game-over screen are its bench build\n"
       "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
@@ -195,8 +205,9 @@ void PrintProcess(const JsonValue& root) {
       "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
       "allocations: a malloc counter preloaded into the process (bench/malloc_count.c), all threads\n"
       "and libraries; first frame: from the fork to the window's first frame on screen.\n\n");
-  std::printf("| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
-              "|---|---:|---:|---:|---:|---:|\n");
+  std::printf(
+      "| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
+      "|---|---:|---:|---:|---:|---:|\n");
   for (const Program& p : kPrograms) {
     if (!m.count(p.key)) continue;
     const ProcessFigures& f = m[p.key];
@@ -254,13 +265,11 @@ int main(int argc, char** argv) {
   for (const std::string& name : order) {
     double allocs = Counter(m, name, "allocs_per_tick"), cut = Counter(m, name, "cut_share");
     std::printf("| %s | %s | %s | %s |\n", name.c_str(), Fmt("%.2f", Us(m, name)).c_str(),
-                std::isnan(allocs) ? "" : Fmt("%.3f", allocs).c_str(),
-                std::isnan(cut) ? "" : Fmt("%.3f", cut).c_str());
+                std::isnan(allocs) ? "" : Fmt("%.3f", allocs).c_str(), std::isnan(cut) ? "" : Fmt("%.3f", cut).c_str());
   }
 
   const double floor = Us(m, "BM_MemcpyFloor");
-  const double r50 = Us(m, "BM_Render/50"), r500 = Us(m, "BM_Render/500"),
-               r2000 = Us(m, "BM_Render/2000");
+  const double r50 = Us(m, "BM_Render/50"), r500 = Us(m, "BM_Render/500"), r2000 = Us(m, "BM_Render/2000");
   const double s50 = Us(m, "BM_SDL2Frame/50"), s2000 = Us(m, "BM_SDL2Frame/2000");
   const double s24_50 = Us(m, "BM_SDL2Frame24/50"), s24_2000 = Us(m, "BM_SDL2Frame24/2000");
   const double t50 = Us(m, "BM_Tick/50"), t500 = Us(m, "BM_Tick/500"), t2000 = Us(m, "BM_Tick/2000");
@@ -270,11 +279,13 @@ int main(int argc, char** argv) {
   double v = r50 / s50;
   Row("Render(50) / SDL2Frame(50), 32-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
   v = r2000 / s2000;
-  Row("Render(2000) / SDL2Frame(2000), 32-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  Row("Render(2000) / SDL2Frame(2000), 32-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)",
+      Verdict(v <= 0.2, v));
   v = r50 / s24_50;
   Row("Render(50) / SDL2Frame24(50), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
   v = r2000 / s24_2000;
-  Row("Render(2000) / SDL2Frame24(2000), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)", Verdict(v <= 0.2, v));
+  Row("Render(2000) / SDL2Frame24(2000), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)",
+      Verdict(v <= 0.2, v));
   v = r50 / floor;
   Row("Render(50) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
   v = r500 / floor;
@@ -300,22 +311,19 @@ int main(int argc, char** argv) {
   for (const char* n : {"50", "500", "2000"}) {
     std::string name = std::string("BM_Tick/") + n;
     v = Counter(m, name, "allocs_per_tick");
-    Row(std::string("heap allocations per tick, ") + n + " bullets", Fmt("%.3f", v), "0",
-        Verdict(v == 0, v));
+    Row(std::string("heap allocations per tick, ") + n + " bullets", Fmt("%.3f", v), "0", Verdict(v == 0, v));
   }
 
   std::printf("\nTimers, 30 ms period (milliseconds):\n\n");
-  std::printf("| Timer | ticks | missing | mean period | median late | p99 late | max late | drift |"
-              "\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf(
+      "| Timer | ticks | missing | mean period | median late | p99 late | max late | drift |"
+      "\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const char* t : {"timeSetEvent", "SDL_AddTimer"}) {
-    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", t,
-                Fmt("%.0f", Field(timers, t, "ticks")).c_str(),
-                Fmt("%.0f", Field(timers, t, "missing")).c_str(),
-                Fmt("%.4f", Field(timers, t, "mean_period_ms")).c_str(),
-                Fmt("%.3f", Field(timers, t, "median_late_ms")).c_str(),
-                Fmt("%.3f", Field(timers, t, "p99_late_ms")).c_str(),
-                Fmt("%.3f", Field(timers, t, "max_late_ms")).c_str(),
-                Fmt("%.3f", Field(timers, t, "drift_ms")).c_str());
+    std::printf(
+        "| %s | %s | %s | %s | %s | %s | %s | %s |\n", t, Fmt("%.0f", Field(timers, t, "ticks")).c_str(),
+        Fmt("%.0f", Field(timers, t, "missing")).c_str(), Fmt("%.4f", Field(timers, t, "mean_period_ms")).c_str(),
+        Fmt("%.3f", Field(timers, t, "median_late_ms")).c_str(), Fmt("%.3f", Field(timers, t, "p99_late_ms")).c_str(),
+        Fmt("%.3f", Field(timers, t, "max_late_ms")).c_str(), Fmt("%.3f", Field(timers, t, "drift_ms")).c_str());
   }
   std::printf("\n| Measure | Value | Goal | Verdict |\n|---|---:|---|---|\n");
   v = std::fabs(Field(timers, "timeSetEvent", "mean_period_ms") - 30.0);
@@ -328,8 +336,8 @@ int main(int argc, char** argv) {
   std::printf("\nPresenting a 400 x 300 frame to a window (Xvfb):\n\n");
   std::printf("| Path | Detail | us per present |\n|---|---|---:|\n");
   for (const char* p : {"renderer", "surface_default", "surface_noaccel"}) {
-    std::printf("| %s | %s | %s |\n", Text(present, p, "name").c_str(),
-                Text(present, p, "detail").c_str(), Fmt("%.1f", Field(present, p, "us")).c_str());
+    std::printf("| %s | %s | %s |\n", Text(present, p, "name").c_str(), Text(present, p, "detail").c_str(),
+                Fmt("%.1f", Field(present, p, "us")).c_str());
   }
   const char* cheapest = nullptr;
   for (const char* p : {"renderer", "surface_default", "surface_noaccel"}) {

@@ -43,9 +43,7 @@ BENCHMARK(BM_Render32)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
 void BM_RenderReady(benchmark::State& state) { RenderInto(state, ReadyScreen(), WindowTarget::kWindowBits); }
 BENCHMARK(BM_RenderReady)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderGameOver(benchmark::State& state) {
-  RenderInto(state, GameOverScreen(), WindowTarget::kWindowBits);
-}
+void BM_RenderGameOver(benchmark::State& state) { RenderInto(state, GameOverScreen(), WindowTarget::kWindowBits); }
 BENCHMARK(BM_RenderGameOver)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,10 +15,10 @@
 namespace {
 
 bool SaveWindow(const WindowTarget& window, const std::string& path) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, WindowTarget::kWidth, WindowTarget::kHeight,
-                                                    32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, WindowTarget::kWidth, WindowTarget::kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
   if (!out) return false;
-  const int stride = WindowTarget::kWidth * 4;  // a 32-bit target, as the BMP is
+  const int stride = WindowTarget::kWidth * 4;     // a 32-bit target, as the BMP is
   for (int y = 0; y < WindowTarget::kHeight; ++y)  // the DIB's rows are bottom-up
     SDL_memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
                window.Bits() + (WindowTarget::kHeight - 1 - y) * stride, stride);

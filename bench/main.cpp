@@ -60,7 +60,6 @@ int Measure(int argc, char** argv) {
 
 }  // namespace
 
-
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) return DumpFrames(argv[2]);
   if (argc > 1 && (std::strcmp(argv[1], "--timers") == 0 || std::strcmp(argv[1], "--present") == 0))

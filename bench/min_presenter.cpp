@@ -28,8 +28,8 @@ int main(int, char**) {
     std::fprintf(stderr, "pellux-minpresent: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("pellux-minpresent", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        kWidth, kHeight, SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow("pellux-minpresent", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
   if (window == nullptr) {
     std::fprintf(stderr, "pellux-minpresent: %s\n", SDL_GetError());
     SDL_Quit();

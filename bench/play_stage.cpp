@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr DWORD kStart = 1000000;              // the virtual clock at Enter
+constexpr DWORD kStart = 1000000;  // the virtual clock at Enter
 constexpr int kTickMs = 30;
 constexpr int kStepsPerSpan = 2000 / kTickMs;  // 66 ticks stay inside one growth step
 constexpr int kSettleTicks = 400;              // 12 s of play after the first tick

@@ -41,8 +41,8 @@ void Pump() {
 }
 
 SDL_Window* OpenWindow() {
-  return SDL_CreateWindow("pellux-bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                          kWidth, kHeight, SDL_WINDOW_SHOWN);
+  return SDL_CreateWindow("pellux-bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                          SDL_WINDOW_SHOWN);
 }
 
 template <typename Present>
@@ -58,8 +58,7 @@ bool Renderer(const std::vector<Uint32>& frame, int count, PresentResult* out) {
   if (!window) return false;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                : nullptr;
   bool ok = texture != nullptr;
   if (ok) {
@@ -80,8 +79,7 @@ bool Renderer(const std::vector<Uint32>& frame, int count, PresentResult* out) {
   return ok;
 }
 
-bool WindowSurface(const char* hint, const std::vector<Uint32>& frame, int count,
-                   PresentResult* out) {
+bool WindowSurface(const char* hint, const std::vector<Uint32>& frame, int count, PresentResult* out) {
   SDL_Window* window = OpenWindow();
   if (!window) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -92,9 +90,8 @@ bool WindowSurface(const char* hint, const std::vector<Uint32>& frame, int count
     Pump();
     // The frame goes in as the game's presenter would put it: a row copy, or SDL's
     // conversion when the window's format is not ours.
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Uint32*>(frame.data()), kWidth, kHeight, 32, kWidth * 4,
-        SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(frame.data()), kWidth, kHeight, 32,
+                                                          kWidth * 4, SDL_PIXELFORMAT_XRGB8888);
     out->us = TimePresents(count, [&](int) {
       SDL_BlitSurface(src, nullptr, surface, nullptr);
       SDL_UpdateWindowSurface(window);
@@ -133,11 +130,10 @@ int MeasurePresent(const MeasureOptions& options) {
     std::fprintf(stderr, "pellux-bench: present: %s\n", SDL_GetError());
     return 1;
   }
-  std::printf("present: %d x %d, %d presents each, video driver %s\n", kWidth, kHeight,
-              options.presents, g_driver.c_str());
+  std::printf("present: %d x %d, %d presents each, video driver %s\n", kWidth, kHeight, options.presents,
+              g_driver.c_str());
   std::printf("%-46s %-22s %12s\n", "path", "detail", "us/present");
-  for (const PresentResult& r : results)
-    std::printf("%-46s %-22s %12.1f\n", r.name.c_str(), r.detail.c_str(), r.us);
+  for (const PresentResult& r : results) std::printf("%-46s %-22s %12.1f\n", r.name.c_str(), r.detail.c_str(), r.us);
 
   if (!options.json.empty()) {
     std::FILE* f = std::fopen(options.json.c_str(), "w");
@@ -149,8 +145,7 @@ int MeasurePresent(const MeasureOptions& options) {
     std::fprintf(f, "{\n");
     for (int i = 0; i < 3; ++i)
       std::fprintf(f, "  \"%s\": {\"name\": \"%s\", \"detail\": \"%s\", \"us\": %.3f}%s\n", keys[i],
-                   results[i].name.c_str(), results[i].detail.c_str(), results[i].us,
-                   i < 2 ? "," : "");
+                   results[i].name.c_str(), results[i].detail.c_str(), results[i].us, i < 2 ? "," : "");
     std::fprintf(f, "}\n");
     std::fclose(f);
   }

@@ -7,10 +7,10 @@
 // to the first frame on screen: the first moment its window (found by _NET_WM_PID) shows
 // a row of pixels 40 rows down that is at least nine tenths black, as the game's screens
 // and the minimal presenter's frame are. A window shows what is under it until it is
-// drawn, so the screen's root must not be black (Xvfb -wr makes it white). The last start then runs on: after S seconds of
-// settling, for S seconds, the CPU time of all its threads (/proc/PID/task/*/schedstat,
-// nanoseconds), its heap allocations (SO is the preloaded malloc counter, read through
-// its shared file), and at the end its peak RSS (VmHWM). Needs DISPLAY.
+// drawn, so the screen's root must not be black (Xvfb -wr makes it white). The last start then runs on: after S seconds
+// of settling, for S seconds, the CPU time of all its threads (/proc/PID/task/*/schedstat, nanoseconds), its heap
+// allocations (SO is the preloaded malloc counter, read through its shared file), and at the end its peak RSS (VmHWM).
+// Needs DISPLAY.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -191,14 +191,22 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
-    if (arg == "--seconds") o->seconds = std::atof(value);
-    else if (arg == "--settle") o->settle = std::atof(value);
-    else if (arg == "--starts") o->starts = std::atoi(value);
-    else if (arg == "--cpu") o->cpu = std::atoi(value);
-    else if (arg == "--preload") o->preload = value;
-    else if (arg == "--json") o->json = value;
-    else if (arg == "--name") o->name = value;
-    else return false;
+    if (arg == "--seconds")
+      o->seconds = std::atof(value);
+    else if (arg == "--settle")
+      o->settle = std::atof(value);
+    else if (arg == "--starts")
+      o->starts = std::atoi(value);
+    else if (arg == "--cpu")
+      o->cpu = std::atoi(value);
+    else if (arg == "--preload")
+      o->preload = value;
+    else if (arg == "--json")
+      o->json = value;
+    else if (arg == "--name")
+      o->name = value;
+    else
+      return false;
   }
   if (i + 1 >= argc || o->seconds <= 0 || o->settle < 0 || o->starts < 1) return false;
   for (++i; i < argc; ++i) o->command.push_back(argv[i]);
@@ -263,9 +271,10 @@ int main(int argc, char** argv) {
   std::sort(sorted.begin(), sorted.end());
   const double first = sorted[sorted.size() / 2];
 
-  std::printf("%s: CPU %.3f %% of a core (%.1f us per 30 ms), peak RSS %.0f kB, %.1f allocations/s, "
-              "first frame %.1f ms (median of %d)\n",
-              o.name.c_str(), cpu * 100, cpu * 30000, rss, allocs, first, o.starts);
+  std::printf(
+      "%s: CPU %.3f %% of a core (%.1f us per 30 ms), peak RSS %.0f kB, %.1f allocations/s, "
+      "first frame %.1f ms (median of %d)\n",
+      o.name.c_str(), cpu * 100, cpu * 30000, rss, allocs, first, o.starts);
   std::ostringstream threads;
   bool comma = false;
   for (const auto& [thread, ns] : b.thread_ns) {

@@ -8,9 +8,8 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 // A surface in the window's format holding the image's pixels.
 SDL_Surface* ToSurface(const SceneArt::Image& image, Uint32 format) {
-  SDL_Surface* bgr = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.bgr.data()), image.width, image.height, 24, image.width * 3,
-      SDL_PIXELFORMAT_BGR24);
+  SDL_Surface* bgr = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.bgr.data()), image.width,
+                                                        image.height, 24, image.width * 3, SDL_PIXELFORMAT_BGR24);
   if (!bgr) return nullptr;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(bgr, format, 0);
   SDL_FreeSurface(bgr);
@@ -46,8 +45,7 @@ std::string GulimFontFile() {
 }
 
 SdlFrame::~SdlFrame() {
-  for (SDL_Surface* s : {target_, ship_, bullet_, homing_, time_, count_, message_})
-    SDL_FreeSurface(s);
+  for (SDL_Surface* s : {target_, ship_, bullet_, homing_, time_, count_, message_}) SDL_FreeSurface(s);
   if (ttf_) TTF_Quit();
 }
 
@@ -94,11 +92,10 @@ bool SdlFrame::Init(const SceneArt& art, const Scene& texts, std::string* error)
 
 // Places a text as the game does: one line, centred (or against the right edge) and
 // centred vertically in the rectangle, clipped to it.
-void SdlFrame::BlitText(SDL_Surface* text, int left, int top, int right, int bottom,
-                        bool right_align) {
+void SdlFrame::BlitText(SDL_Surface* text, int left, int top, int right, int bottom, bool right_align) {
   if (!text) return;
-  SDL_Rect dst{right_align ? right - text->w : left + (right - left - text->w) / 2,
-               top + (bottom - top - text->h) / 2, text->w, text->h};
+  SDL_Rect dst{right_align ? right - text->w : left + (right - left - text->w) / 2, top + (bottom - top - text->h) / 2,
+               text->w, text->h};
   SDL_Rect clip{left, top, right - left, bottom - top};
   SDL_SetClipRect(target_, &clip);
   SDL_BlitSurface(text, nullptr, target_, &dst);

@@ -56,8 +56,7 @@ TimerStats Judge(const char* name, const TickLog& log, double seconds) {
   if (n < 2) return s;
   const auto period = std::chrono::milliseconds(kPeriodMs);
   std::vector<double> late(n);
-  for (size_t i = 0; i < n; ++i)
-    late[i] = Ms(log.stamps[i] - (log.start + static_cast<long long>(i + 1) * period));
+  for (size_t i = 0; i < n; ++i) late[i] = Ms(log.stamps[i] - (log.start + static_cast<long long>(i + 1) * period));
   s.mean_period_ms = Ms(log.stamps[n - 1] - log.stamps[0]) / static_cast<double>(n - 1);
   s.drift_ms = late.back();
   std::sort(late.begin(), late.end());
@@ -67,9 +66,7 @@ TimerStats Judge(const char* name, const TickLog& log, double seconds) {
   return s;
 }
 
-void CALLBACK WinmmTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-  reinterpret_cast<TickLog*>(user)->Stamp();
-}
+void CALLBACK WinmmTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { reinterpret_cast<TickLog*>(user)->Stamp(); }
 
 Uint32 SdlTick(Uint32 interval, void* param) {
   static_cast<TickLog*>(param)->Stamp();
@@ -119,8 +116,8 @@ bool RunSdl(double seconds, TimerStats* out) {
 }
 
 void Print(const TimerStats& s) {
-  std::printf("%-14s %6zu %7zu %12.4f %12.3f %9.3f %9.3f %9.3f\n", s.name, s.ticks, s.missing,
-              s.mean_period_ms, s.median_late_ms, s.p99_late_ms, s.max_late_ms, s.drift_ms);
+  std::printf("%-14s %6zu %7zu %12.4f %12.3f %9.3f %9.3f %9.3f\n", s.name, s.ticks, s.missing, s.mean_period_ms,
+              s.median_late_ms, s.p99_late_ms, s.max_late_ms, s.drift_ms);
 }
 
 void Json(std::FILE* f, const TimerStats& s, bool last) {
@@ -128,19 +125,18 @@ void Json(std::FILE* f, const TimerStats& s, bool last) {
                "  \"%s\": {\"ticks\": %zu, \"missing\": %zu, \"mean_period_ms\": %.6f, "
                "\"median_late_ms\": %.6f, \"p99_late_ms\": %.6f, \"max_late_ms\": %.6f, "
                "\"drift_ms\": %.6f}%s\n",
-               s.name, s.ticks, s.missing, s.mean_period_ms, s.median_late_ms, s.p99_late_ms,
-               s.max_late_ms, s.drift_ms, last ? "" : ",");
+               s.name, s.ticks, s.missing, s.mean_period_ms, s.median_late_ms, s.p99_late_ms, s.max_late_ms, s.drift_ms,
+               last ? "" : ",");
 }
 
 }  // namespace
 
 int MeasureTimers(const MeasureOptions& options) {
   TimerStats winmm, sdl;
-  std::printf("timers: %d ms period, %.1f s each, one after the other\n", kPeriodMs,
-              options.seconds);
+  std::printf("timers: %d ms period, %.1f s each, one after the other\n", kPeriodMs, options.seconds);
   if (!RunWinmm(options.seconds, &winmm) || !RunSdl(options.seconds, &sdl)) return 1;
-  std::printf("%-14s %6s %7s %12s %12s %9s %9s %9s\n", "timer", "ticks", "missing",
-              "period ms", "median late", "p99 late", "max late", "drift");
+  std::printf("%-14s %6s %7s %12s %12s %9s %9s %9s\n", "timer", "ticks", "missing", "period ms", "median late",
+              "p99 late", "max late", "drift");
   Print(winmm);
   Print(sdl);
   if (!options.json.empty()) {

@@ -106,8 +106,7 @@ void ReadEntry(HMODULE module, const BYTE* bytes, const ResEntry& e) {
       if (bitmap != nullptr && !DeleteObject(bitmap)) abort();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Angles use pi = 3.14, in degrees for the aim and in radians for the homing steer.
-constexpr double kRadToDeg = 57.324840764331206;  // 180 / 3.14
+constexpr double kRadToDeg = 57.324840764331206;    // 180 / 3.14
 constexpr double kDegToRad = 0.017444444444444446;  // 3.14 / 180
 constexpr double kQuarterTurn = 1.57;
 constexpr double kHalfTurn = 3.14;

@@ -12,8 +12,8 @@ constexpr int kBulletHalf = 2;  // the 4-pixel image is drawn centred on the bul
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 void MakeFont(CFont* font, int nHeight) {
-  font->Attach(CreateFontA(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS,
-                           CLIP_STROKE_PRECIS, DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, STR_FONT_FACE));
+  font->Attach(CreateFontA(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
+                           DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, STR_FONT_FACE));
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void CGame::Render(CDC* pDC) {
     SetPixel(hBack, static_cast<int>(star.x), static_cast<int>(star.y), star.crColor);
   }
 
-  m_dibShip.DrawFrame(&m_dibBackBuffer, static_cast<int>(m_dShipX) - kShipHalf,
-                      static_cast<int>(m_dShipY) - kShipHalf, m_nShipFrame, kShipFrames, 0, true);
+  m_dibShip.DrawFrame(&m_dibBackBuffer, static_cast<int>(m_dShipX) - kShipHalf, static_cast<int>(m_dShipY) - kShipHalf,
+                      m_nShipFrame, kShipFrames, 0, true);
 
   // Opaque, black corners included: a later bullet covers an earlier one.
   for (POSITION pos = m_listBullet.GetHeadPosition(); pos != nullptr;) {

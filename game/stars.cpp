@@ -19,8 +19,8 @@ void CGame::SpawnStars() {
     int nGreen = crt_rand() % 200;
     int nRed = crt_rand() % 200;
     s.vx = 0.0;
-    s.crColor = (static_cast<COLORREF>(nBlue) << 16) | (static_cast<COLORREF>(nGreen) << 8) |
-                static_cast<COLORREF>(nRed);
+    s.crColor =
+        (static_cast<COLORREF>(nBlue) << 16) | (static_cast<COLORREF>(nGreen) << 8) | static_cast<COLORREF>(nRed);
     m_listStar.AddTail(s);
   }
 }

@@ -72,8 +72,7 @@ BOOL CDibSurface::Create(int nWidth, int nHeight, int nFormat, COLORREF crFill) 
 
   HDC hTempDC = CreateCompatibleDC(nullptr);
   void* pBits = nullptr;
-  m_hBitmap = CreateDIBSection(hTempDC, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pBits,
-                               nullptr, 0);
+  m_hBitmap = CreateDIBSection(hTempDC, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pBits, nullptr, 0);
   m_pBits = static_cast<BYTE*>(pBits);
   // A surface is valid only with a DC of its own, so running out of DCs fails too.
   if (m_hBitmap == nullptr || !m_dc.Attach(CreateCompatibleDC(nullptr))) {
@@ -116,17 +115,10 @@ BYTE* CDibSurface::ReadInfo() {
   }
   m_pBits = static_cast<BYTE*>(bm.bmBits);
   switch (bm.bmBitsPixel) {
-    case 4:
-      m_nFormat = FORMAT_4BPP;
-      break;
-    case 8:
-      m_nFormat = FORMAT_8BPP;
-      break;
-    case 24:
-      m_nFormat = FORMAT_24BPP;
-      break;
-    default:
-      m_nFormat = FORMAT_NONE;
+    case 4: m_nFormat = FORMAT_4BPP; break;
+    case 8: m_nFormat = FORMAT_8BPP; break;
+    case 24: m_nFormat = FORMAT_24BPP; break;
+    default: m_nFormat = FORMAT_NONE;
   }
   m_cx = bm.bmWidth;
   m_cy = bm.bmHeight;

@@ -36,8 +36,7 @@ BOOL CDibSurface::Clip(CDibSurface* pDest, int* dx, int* dy, int* sx, int* sy, i
   return TRUE;
 }
 
-BOOL CDibSurface::BlitTransparent(CDibSurface* pDest, int dx, int dy, int sx, int sy, int w, int h,
-                                  COLORREF crKey) {
+BOOL CDibSurface::BlitTransparent(CDibSurface* pDest, int dx, int dy, int sx, int sy, int w, int h, COLORREF crKey) {
   if (!Clip(pDest, &dx, &dy, &sx, &sy, &w, &h)) return FALSE;
   Pair pair = PairOf(pDest->m_nFormat, m_nFormat);
   if (pair == PAIR_NONE) return FALSE;
@@ -72,8 +71,8 @@ BOOL CDibSurface::BlitTransparent(CDibSurface* pDest, int dx, int dy, int sx, in
       case PAIR_24_FROM_8:
         for (int i = 0; i < w; ++i, ++s, d += 3) {
           const RGBQUAD& e = palette[*s];
-          COLORREF entry = e.rgbBlue | (e.rgbGreen << 8) | (e.rgbRed << 16) |
-                           (static_cast<COLORREF>(e.rgbReserved) << 24);
+          COLORREF entry =
+              e.rgbBlue | (e.rgbGreen << 8) | (e.rgbRed << 16) | (static_cast<COLORREF>(e.rgbReserved) << 24);
           if (entry != crKey) {
             d[0] = e.rgbBlue;
             d[1] = e.rgbGreen;
@@ -81,8 +80,7 @@ BOOL CDibSurface::BlitTransparent(CDibSurface* pDest, int dx, int dy, int sx, in
           }
         }
         break;
-      case PAIR_NONE:
-        break;
+      case PAIR_NONE: break;
     }
   }
   return TRUE;

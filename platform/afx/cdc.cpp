@@ -34,9 +34,7 @@ CFont* CDC::SelectObject(CFont* pFont) {
   return CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, pFont->m_hObject)));
 }
 
-CGdiObject* CDC::SelectGdiObject(HDC hDC, HGDIOBJ h) {
-  return CGdiObject::FromHandle(::SelectObject(hDC, h));
-}
+CGdiObject* CDC::SelectGdiObject(HDC hDC, HGDIOBJ h) { return CGdiObject::FromHandle(::SelectObject(hDC, h)); }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
   auto end = [](int from, int size) {  // no overflow, however far the rectangle reaches
@@ -71,8 +69,7 @@ int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
-  return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != nullptr ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
-                  dwRop);
+  return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != nullptr ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-CString::CString() : m_pchData(m_inline), m_nLength(0), m_nCapacity(kInlineCapacity) {
-  m_inline[0] = '\0';
-}
+CString::CString() : m_pchData(m_inline), m_nLength(0), m_nCapacity(kInlineCapacity) { m_inline[0] = '\0'; }
 
 CString::CString(LPCTSTR psz) : CString() {
   if (psz != NULL) Assign(psz, static_cast<int>(strlen(psz)));

@@ -19,17 +19,14 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
-  return afx_detail::TemporaryFor<CGdiObject>(hObject);
-}
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return afx_detail::TemporaryFor<CGdiObject>(hObject); }
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                        BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename) {
   if (m_hObject != nullptr) return FALSE;  // one font per object; the one held stays
-  return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                              cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
-                              lpszFacename));
+  return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
+                              nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
 }
 
 CFont* CFont::FromHandle(HFONT hFont) { return afx_detail::TemporaryFor<CFont>(hFont); }

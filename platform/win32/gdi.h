@@ -80,8 +80,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv);
 // BI_BITFIELDS at 16 or 32 bits (three DWORD masks after the header). The colour table
 // of a 4- or 8-bit section is read from bmiColors (biClrUsed entries, all when 0).
 // The pixels start zeroed. NULL for anything else, hSection included.
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
-                         HANDLE hSection, DWORD offset);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD offset);
 // The colour table of the bitmap selected into hdc; 0 for a bitmap without one.
 UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq);
 UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq);
@@ -106,10 +105,9 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 
 // Width, escapement, orientation, underline, strike-out and the precisions are accepted
 // and not rendered. NULL when no font can be made.
-HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-                  DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                  DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                  DWORD iPitchAndFamily, LPCSTR pszFaceName);
+HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
 // One line of text in the selected font and the DC's text colour and background mode,
 // on a 24- or 32-bit bitmap. Returns the height of the text, 0 on failure.
 int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);

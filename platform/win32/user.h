@@ -74,8 +74,8 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
 // WM_QUERYDRAGICON it returns the result itself, for others it sets DWLP_MSGRESULT.
 // NULL when the template is malformed or no window can be opened; GetLastError then has
 // the code, and FormatMessageA says what went wrong (which display could not be opened).
-HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
-                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam);
 
 // Sends WM_DESTROY and WM_NCDESTROY, then removes the window; afterwards GetDC on it
 // gives NULL. Only on the window's thread.

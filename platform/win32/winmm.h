@@ -8,8 +8,7 @@
 #endif
 
 typedef UINT MMRESULT;
-typedef void(CALLBACK* LPTIMECALLBACK)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1,
-                                       DWORD_PTR dw2);
+typedef void(CALLBACK* LPTIMECALLBACK)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
 
 #define TIMERR_NOERROR 0
 #define TIMERR_NOCANDO 97

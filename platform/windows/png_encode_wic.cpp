@@ -29,8 +29,7 @@ std::string Reason(const char* step, HRESULT hr) {
 
 }  // namespace
 
-bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png,
-               std::string* error) {
+bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png, std::string* error) {
   // Once per thread; a thread that already has COM keeps its model (S_FALSE or
   // RPC_E_CHANGED_MODE both leave COM usable).
   static thread_local const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 HFONT PelluxCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                        DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
-                        DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
+                        DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                        DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
 
 namespace {
 
@@ -21,14 +21,13 @@ UINT CodePageOf(DWORD charset) {
 }  // namespace
 
 HFONT PelluxCreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                        DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
-                        DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+                        DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                        DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
   WCHAR face[LF_FACESIZE] = {};
-  if (pszFaceName != nullptr &&
-      MultiByteToWideChar(CodePageOf(iCharSet), 0, pszFaceName, -1, face, LF_FACESIZE) == 0) {
+  if (pszFaceName != nullptr && MultiByteToWideChar(CodePageOf(iCharSet), 0, pszFaceName, -1, face, LF_FACESIZE) == 0) {
     // Not a name of that code page, or too long: the system reads it as it would.
-    return CreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline, bStrikeOut,
-                       iCharSet, iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily, pszFaceName);
+    return CreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline, bStrikeOut, iCharSet,
+                       iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily, pszFaceName);
   }
   return CreateFontW(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline, bStrikeOut, iCharSet,
                      iOutPrecision, iClipPrecision, iQuality, iPitchAndFamily, pszFaceName == nullptr ? nullptr : face);

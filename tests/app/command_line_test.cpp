@@ -24,11 +24,11 @@ TEST(CommandLine, SplitsAsWindowsProgramsDo) {
       {"\"\"", {""}},
       {"a\"b c\"d", {"ab cd"}},
       {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
-      {"C:\\keys\\", {"C:\\keys\\"}},                 // backslashes alone are literal
+      {"C:\\keys\\", {"C:\\keys\\"}},                     // backslashes alone are literal
       {"\"C:\\my keys\\\\\" x", {"C:\\my keys\\", "x"}},  // a pair before a quote is one
-      {"a\\\"b", {"a\"b"}},                           // an odd one makes the quote literal
+      {"a\\\"b", {"a\"b"}},                               // an odd one makes the quote literal
       {"a\\\\\\\"b", {"a\\\"b"}},
-      {"\"open", {"open"}},                           // an unclosed quote runs to the end
+      {"\"open", {"open"}},  // an unclosed quote runs to the end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SplitCommandLine(c.line), c.args) << "line: " << c.line;
@@ -53,9 +53,9 @@ TEST(CommandLine, ReadsTheOptions) {
       {{"--scale=8"}, nullptr, false, false, 8, "", ""},
       {{"--scale", "01"}, nullptr, false, false, 1, "", ""},
       {{}, "3", false, false, 3, "", ""},
-      {{}, "", false, false, 0, "", ""},                     // empty: as if unset
-      {{"--scale", "2"}, "7", false, false, 2, "", ""},      // the option wins
-      {{"--scale", "2"}, "junk", false, false, 2, "", ""},   // and the variable is not read
+      {{}, "", false, false, 0, "", ""},                    // empty: as if unset
+      {{"--scale", "2"}, "7", false, false, 2, "", ""},     // the option wins
+      {{"--scale", "2"}, "junk", false, false, 2, "", ""},  // and the variable is not read
       {{"--record", "a.keys"}, nullptr, false, false, 0, "a.keys", ""},
       {{"--replay=b c.keys"}, nullptr, false, false, 0, "", "b c.keys"},
       {{"--record", "-"}, nullptr, false, false, 0, "-", ""},
@@ -124,8 +124,8 @@ TEST(CommandLine, RefusesBadFormsWithOneLineNamingTheCulprit) {
 
 TEST(CommandLine, HelpListsEveryOptionAndTheControls) {
   const std::string usage = GameUsage();
-  for (const char* word : {"--scale N", "--record FILE", "--replay FILE", "--help", "--version", "Enter",
-                           "arrow keys", "Alt+F4", "PELLUX_SCALE"}) {
+  for (const char* word : {"--scale N", "--record FILE", "--replay FILE", "--help", "--version", "Enter", "arrow keys",
+                           "Alt+F4", "PELLUX_SCALE"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   for (size_t at = 0, end; (end = usage.find('\n', at)) != std::string::npos; at = end + 1) {

@@ -169,11 +169,19 @@ TEST(CrtMath, SpecialAndBoundaryArguments) {
                                std::nextafter(std::numeric_limits<double>::min(), 0.0),
                                std::numeric_limits<double>::min(),
                                std::numeric_limits<double>::max(),
-                               0x1p-27, 0x1p-26, 0x1p-20,
+                               0x1p-27,
+                               0x1p-26,
+                               0x1p-20,
                                0x1.921fb54442d18p-1,  // pi / 4: no reduction up to here
                                0x1.921fb54442d18p+0,  // pi / 2
                                0x1.921fb54442d18p+1,  // pi
-                               1.0, 1.57, 3.14, 0x1p20, 0x1p54, 0x1p60, 0x1p1023,
+                               1.0,
+                               1.57,
+                               3.14,
+                               0x1p20,
+                               0x1p54,
+                               0x1p60,
+                               0x1p1023,
                                0x1.6ac5b262ca1ffp+849};  // the double nearest a multiple of pi / 2
   std::vector<double> args;
   for (double e : edges) {
@@ -258,8 +266,9 @@ TEST(CrtMath, ExactPathMatchesMpfr) {
   long differ = 0;
   double worst = -1000.0;
   long tried = ForSample(2000, [&](Fn f, double x) {
-    crt_math::Wide w =
-        f == Fn::kSin ? crt_math::SinWide(x) : f == Fn::kCos ? crt_math::CosWide(x) : crt_math::AtanWide(x);
+    crt_math::Wide w = f == Fn::kSin   ? crt_math::SinWide(x)
+                       : f == Fn::kCos ? crt_math::CosWide(x)
+                                       : crt_math::AtanWide(x);
     double e = Log2Error(f, x, w.hi, w.mid, w.lo);
     EXPECT_LT(e, -140.0) << "exact " << Name(f) << "(" << Hex(x) << ")";
     if (e > worst) worst = e;

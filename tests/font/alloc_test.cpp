@@ -15,14 +15,14 @@ using namespace fonttest;
 
 void DrawFrameTexts(Canvas& canvas) {
   const RECT band{5, 5, 395, 15}, field{0, 0, 400, 300};
-  w32font::DrawText(SmallFont(), canvas.target(), kTime, -1, band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
-                    0xFFFFFF, false, 0);
-  w32font::DrawText(SmallFont(), canvas.target(), kCount, -1, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                    0xFFFFFF, false, 0);
-  w32font::DrawText(LargeFont(), canvas.target(), kReady, -1, field, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                    0xFFFFFF, true, 0);
-  w32font::DrawText(LargeFont(), canvas.target(), "", -1, field, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                    0xFFFFFF, false, 0);
+  w32font::DrawText(SmallFont(), canvas.target(), kTime, -1, band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                    false, 0);
+  w32font::DrawText(SmallFont(), canvas.target(), kCount, -1, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                    false, 0);
+  w32font::DrawText(LargeFont(), canvas.target(), kReady, -1, field, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                    true, 0);
+  w32font::DrawText(LargeFont(), canvas.target(), "", -1, field, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                    false, 0);
 }
 
 TEST(FontAlloc, CountingHookSeesAllocations) {

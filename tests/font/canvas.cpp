@@ -41,8 +41,7 @@ Changes Canvas::DiffFrom(const Canvas& before) const {
     if (store_[i] == before.store_[i]) continue;
     ptrdiff_t offset = ptrdiff_t(i) - kGuard;
     ptrdiff_t row = offset / stride_, column = offset % stride_;
-    bool colourByte = offset >= 0 && row < height_ && column < width_ * bytesPerPixel &&
-                      column % bytesPerPixel < 3;
+    bool colourByte = offset >= 0 && row < height_ && column < width_ * bytesPerPixel && column % bytesPerPixel < 3;
     if (!colourByte) ++c.strayBytes;
   }
   for (int y = 0; y < height_; ++y)

@@ -20,8 +20,8 @@ constexpr UINT kRightCentred = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 constexpr RECT kField{0, 0, 400, 300};
 constexpr RECT kHudBand{5, 5, 395, 15};
 
-int Draw(Canvas& canvas, w32font::Font* font, const char* text, const RECT& rect, UINT format,
-         COLORREF color = kWhite, int length = -1) {
+int Draw(Canvas& canvas, w32font::Font* font, const char* text, const RECT& rect, UINT format, COLORREF color = kWhite,
+         int length = -1) {
   return w32font::DrawText(font, canvas.target(), text, length, rect, format, color, false, 0);
 }
 
@@ -225,8 +225,7 @@ TEST(FontDraw, EmptyTextsAndBadArgumentsDrawNothing) {
     w32font::Target target = canvas.target();
     target.bitsPerPixel = c.bpp;
     if (c.stride) target.stride = c.stride;
-    EXPECT_EQ(w32font::DrawText(c.font, target, c.text, c.length, {0, 0, 64, 16}, 0, kWhite, true, 0),
-              c.expected)
+    EXPECT_EQ(w32font::DrawText(c.font, target, c.text, c.length, {0, 0, 64, 16}, 0, kWhite, true, 0), c.expected)
         << c.name;
     EXPECT_EQ(canvas.DiffFrom(before).count, 0) << c.name;
   }

@@ -33,8 +33,8 @@ TEST(FontFace, GameRequestGetsAKoreanFaceWithEveryGlyphTheGameDraws) {
     ASSERT_NE(font, nullptr);
     w32font::FontInfo info{};
     ASSERT_TRUE(w32font::GetFontInfo(font, &info));
-    std::printf("font: %s (face %d), family \"%s\", em %d, ascent %d, descent %d\n", info.file,
-                info.faceIndex, info.family, info.emPixels, info.ascent, info.descent);
+    std::printf("font: %s (face %d), family \"%s\", em %d, ascent %d, descent %d\n", info.file, info.faceIndex,
+                info.family, info.emPixels, info.ascent, info.descent);
     for (char32_t cp : kGameHangul) EXPECT_TRUE(w32font::HasGlyph(font, cp)) << std::hex << unsigned(cp);
     // Baekmuk Gulim stands in for Gulim; fontconfig alone would give Baekmuk Dotum.
     if (FontconfigKnows("Baekmuk Gulim")) {
@@ -64,11 +64,11 @@ TEST(FontFace, WesternCharsetFindsAFaceForLatinText) {
 TEST(FontFace, HeightsScaleAsWindowsNamesThem) {
   struct Case {
     int height;
-    int em;        // expected em, or 0 when only the cell height is fixed
-    int cell;      // expected ascent + descent, or 0 when only the em is fixed
+    int em;    // expected em, or 0 when only the cell height is fixed
+    int cell;  // expected ascent + descent, or 0 when only the em is fixed
   };
-  const Case cases[] = {{-11, 11, 0}, {-40, 40, 0}, {0, 12, 0}, {20, 0, 20}, {1, 0, 1},
-                        {-w32font::kMaxPixelHeight, w32font::kMaxPixelHeight, 0}};
+  const Case cases[] = {{-11, 11, 0}, {-40, 40, 0}, {0, 12, 0},
+                        {20, 0, 20},  {1, 0, 1},    {-w32font::kMaxPixelHeight, w32font::kMaxPixelHeight, 0}};
   for (const Case& c : cases) {
     w32font::FontRequest request{c.height, FW_NORMAL, false, HANGUL_CHARSET, 0x31, kGulim};
     FontPtr font(w32font::CreateFont(request));
@@ -97,13 +97,11 @@ TEST(FontFace, LineBoxHoldsTheGlyphsOfTheGameTexts) {
     w32font::Font* font;
     const char* text;
   };
-  const Case cases[] = {{SmallFont(), kTime}, {SmallFont(), kCount}, {LargeFont(), kReady},
-                        {LargeFont(), kGameOver}};
+  const Case cases[] = {{SmallFont(), kTime}, {SmallFont(), kCount}, {LargeFont(), kReady}, {LargeFont(), kGameOver}};
   for (const Case& c : cases) {
     Canvas canvas(400, 120);
     RECT rect{10, 30, 390, 31};  // one row tall: the text hangs below, unclipped
-    int lineHeight = w32font::DrawText(c.font, canvas.target(), c.text, -1, rect, DT_NOCLIP, 0xFFFFFF,
-                                       false, 0);
+    int lineHeight = w32font::DrawText(c.font, canvas.target(), c.text, -1, rect, DT_NOCLIP, 0xFFFFFF, false, 0);
     ASSERT_GT(lineHeight, 0);
     Changes lit = canvas.DiffFrom(Canvas(400, 120));
     ASSERT_GT(lit.count, 0) << c.text;
@@ -117,8 +115,8 @@ TEST(FontFace, LineBoxHoldsTheGlyphsOfTheGameTexts) {
 TEST(FontFace, FontsOfOneFileOutliveEachOther) {
   auto draw = [](w32font::Font* font) {
     Canvas canvas(400, 300);
-    w32font::DrawText(font, canvas.target(), kGameOver, -1, {0, 0, 400, 300},
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF, false, 0);
+    w32font::DrawText(font, canvas.target(), kGameOver, -1, {0, 0, 400, 300}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                      0xFFFFFF, false, 0);
     return canvas;
   };
   const Canvas expected = draw(MakeGameFont(-40).get());

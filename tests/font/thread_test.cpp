@@ -19,8 +19,8 @@ struct Job {
 
 Canvas DrawOnce(w32font::Font* font, const char* text) {
   Canvas canvas(400, 300);
-  w32font::DrawText(font, canvas.target(), text, -1, {0, 0, 400, 300}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                    0xFFFFFF, false, 0);
+  w32font::DrawText(font, canvas.target(), text, -1, {0, 0, 400, 300}, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF,
+                    false, 0);
   return canvas;
 }
 

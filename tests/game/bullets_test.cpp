@@ -117,7 +117,7 @@ TEST_F(BulletPass, LeavingTheFieldIsStrict) {
     bool stays;
   };
   const Case cases[] = {
-      {400.0, 10.0, true},  {10.0, 0.0, true},    {0.0, 300.0, true},  {400.0001, 10.0, false},
+      {400.0, 10.0, true},    {10.0, 0.0, true},   {0.0, 300.0, true},   {400.0001, 10.0, false},
       {-0.0001, 10.0, false}, {10.0, -0.5, false}, {10.0, 300.5, false},
   };
   crt_set_rand_state(1);

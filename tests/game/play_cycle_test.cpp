@@ -230,7 +230,7 @@ TEST_F(PlayCycle, TargetFollowsPlayTimeAcrossAWrapOfTheCounter) {
     const char* time;
   };
   const Case cases[] = {
-      {0, 50, "0.00"}, {1999, 50, "2.00"}, {2000, 51, "2.00"},
+      {0, 50, "0.00"},     {1999, 50, "2.00"},      {2000, 51, "2.00"},
       {9999, 54, "10.00"}, {125000, 112, "125.00"}, {12340, 56, "12.34"},
   };
   for (DWORD start : {DWORD(0), DWORD(0xFFFFFFFFu - 1000)}) {  // the second wraps

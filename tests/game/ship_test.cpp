@@ -24,9 +24,12 @@ TEST_F(Ship, RightHeldFiveTicksThenReleased) {
     double vx_after_friction;
   };
   const Row rows[] = {
-      {KEY_RIGHT, 202.7, 4, 0.6000000000000001}, {KEY_RIGHT, 206.0, 4, 1.2000000000000002},
-      {KEY_RIGHT, 209.5, 4, 1.4},                {KEY_RIGHT, 213.0, 4, 1.4},
-      {KEY_RIGHT, 216.5, 4, 1.4},                {0, 217.9, 3, 0.0},
+      {KEY_RIGHT, 202.7, 4, 0.6000000000000001},
+      {KEY_RIGHT, 206.0, 4, 1.2000000000000002},
+      {KEY_RIGHT, 209.5, 4, 1.4},
+      {KEY_RIGHT, 213.0, 4, 1.4},
+      {KEY_RIGHT, 216.5, 4, 1.4},
+      {0, 217.9, 3, 0.0},
       {0, 217.9, 2, 0.0},
   };
   PlaceShip(game, 200.0, 150.0);
@@ -94,8 +97,8 @@ TEST_F(Ship, MarginsHoldTheCentreAndLeaveTheVelocity) {
     double to;
   };
   const Case cases[] = {
-      {392.0, 1.4, 392.0} /* 393.4 */, {392.0, 0.0, 392.0}, {8.0, 0.0, 8.0},
-      {8.0, -1.4, 8.0},    {9.3, -1.4, 8.0} /* 7.9 */,    {390.0, 1.4, 391.4},
+      {392.0, 1.4, 392.0} /* 393.4 */, {392.0, 0.0, 392.0}, {8.0, 0.0, 8.0}, {8.0, -1.4, 8.0},
+      {9.3, -1.4, 8.0} /* 7.9 */,      {390.0, 1.4, 391.4},
   };
   for (const Case& c : cases) {
     PlaceShip(game, c.from, 150.0);
@@ -131,8 +134,8 @@ TEST_F(Ship, BucketBoundsAreNotSymmetric) {
     double v;
     int bucket;
   };
-  const Case cases[] = {{-3.5, 0}, {-1.7500001, 0}, {-1.75, 1}, {-0.0001, 1}, {0.0, 2},
-                        {0.0001, 3}, {1.7499999, 3}, {1.75, 4}, {3.5, 4}};
+  const Case cases[] = {{-3.5, 0},   {-1.7500001, 0}, {-1.75, 1}, {-0.0001, 1}, {0.0, 2},
+                        {0.0001, 3}, {1.7499999, 3},  {1.75, 4},  {3.5, 4}};
   for (const Case& c : cases) {
     PlaceShip(game, 200.0, 150.0);
     game.m_dShipVX = c.v;

@@ -43,12 +43,12 @@ TEST(GdiBitBlt, ClipsToDestinationAndSource) {
     std::vector<uint32_t> masks;  // of both, where they have any
   };
   const Formats pairs[] = {
-      {24, 24, {}},                          // lean
-      {32, 32, {}},                          // lean
-      {16, 16, {0xF800, 0x07E0, 0x001F}},    // lean
-      {24, 32, {}},                          // widening
-      {32, 24, {}},                          // narrowing
-      {16, 24, {}},                          // through Rgb
+      {24, 24, {}},                        // lean
+      {32, 32, {}},                        // lean
+      {16, 16, {0xF800, 0x07E0, 0x001F}},  // lean
+      {24, 32, {}},                        // widening
+      {32, 24, {}},                        // narrowing
+      {16, 24, {}},                        // through Rgb
   };
   for (const Formats& f : pairs) {
     for (const Case& c : cases) {
@@ -66,8 +66,7 @@ TEST(GdiBitBlt, ClipsToDestinationAndSource) {
           bool inRect = x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + c.cx &&
                         y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + c.cy;
           bool copied = inRect && u >= 0 && u < 4 && v >= 0 && v < 4;
-          COLORREF expected =
-              copied ? GetPixel(source.dc(), static_cast<int>(u), static_cast<int>(v)) : before;
+          COLORREF expected = copied ? GetPixel(source.dc(), static_cast<int>(u), static_cast<int>(v)) : before;
           ASSERT_EQ(GetPixel(target.dc(), x, y), expected) << x << "," << y;
         }
       }
@@ -90,15 +89,24 @@ TEST(GdiBitBlt, ConvertsIntoTwentyFourBits) {
   const std::vector<RGBQUAD> palette = {Quad(0, 0, 0), Quad(200, 100, 50), Quad(1, 2, 3, 99)};
   const Conversion cases[] = {
       {"24 bits", 24, {}, {}, {0x30, 0x20, 0x10, 0x33, 0x22, 0x11}, RGB(0x10, 0x20, 0x30), RGB(0x11, 0x22, 0x33)},
-      {"32 bits drop the fourth byte", 32, {}, {}, {0x30, 0x20, 0x10, 0xEE, 1, 2, 3, 4}, RGB(0x10, 0x20, 0x30),
+      {"32 bits drop the fourth byte",
+       32,
+       {},
+       {},
+       {0x30, 0x20, 0x10, 0xEE, 1, 2, 3, 4},
+       RGB(0x10, 0x20, 0x30),
        RGB(3, 2, 1)},
       {"8 bits through the palette", 8, palette, {}, {1, 2}, RGB(200, 100, 50), RGB(1, 2, 3)},
       {"4 bits, high nibble first", 4, palette, {}, {0x12}, RGB(200, 100, 50), RGB(1, 2, 3)},
       {"16 bits 5-5-5", 16, {}, {}, {0x00, 0x7C, 0x10, 0x00}, RGB(255, 0, 0), RGB(0, 0, 132)},
-      {"16 bits 5-6-5", 16, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0xFF, 0xFF}, RGB(0, 255, 0),
-       RGB(255, 255, 255)},
-      {"32 bits with masks", 32, {}, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0xFF, 0x03, 0, 0, 0, 0, 0xF0, 0x3F},
-       RGB(0, 0, 255), RGB(255, 0, 0)},
+      {"16 bits 5-6-5", 16, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0xFF, 0xFF}, RGB(0, 255, 0), RGB(255, 255, 255)},
+      {"32 bits with masks",
+       32,
+       {},
+       {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0xFF, 0x03, 0, 0, 0, 0, 0xF0, 0x3F},
+       RGB(0, 0, 255),
+       RGB(255, 0, 0)},
   };
   for (const Conversion& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,8 +26,7 @@ class Canvas {
     if (!masks.empty()) std::memcpy(after, masks.data(), masks.size() * 4);
     if (!palette.empty()) std::memcpy(after, palette.data(), palette.size() * 4);
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits,
-                               nullptr, 0);
+    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
     bits_ = static_cast<BYTE*>(bits);
     dc_ = CreateCompatibleDC(nullptr);
     SelectObject(dc_, bitmap_);

@@ -76,19 +76,18 @@ class ResFile {
   const Bytes& bytes() const { return bytes_; }
 
  private:
-  void Entry(uint16_t type, uint16_t name, const Bytes& data, uint16_t flags = 0x1030,
-             uint16_t language = 0x0412) {
+  void Entry(uint16_t type, uint16_t name, const Bytes& data, uint16_t flags = 0x1030, uint16_t language = 0x0412) {
     Put32(bytes_, static_cast<uint32_t>(data.size()));
     Put32(bytes_, 32);  // header size: the fields below with numeric type and name
     Put16(bytes_, 0xFFFF);
     Put16(bytes_, type);
     Put16(bytes_, 0xFFFF);
     Put16(bytes_, name);
-    Put32(bytes_, 0);       // data version
+    Put32(bytes_, 0);  // data version
     Put16(bytes_, flags);
     Put16(bytes_, language);
-    Put32(bytes_, 0);       // version
-    Put32(bytes_, 0);       // characteristics
+    Put32(bytes_, 0);  // version
+    Put32(bytes_, 0);  // characteristics
     bytes_.insert(bytes_.end(), data.begin(), data.end());
     while (bytes_.size() % 4 != 0) bytes_.push_back(0);
   }

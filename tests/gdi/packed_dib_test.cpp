@@ -88,13 +88,15 @@ std::vector<Valid> ValidCases() {
   Dib bottomUp;
   bottomUp.width = 2;
   bottomUp.height = 2;
-  bottomUp.pixels = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, /* bottom row: blue, green */
-                     0, 0, 0xFF, 1, 2, 3, 0, 0 /* top row: red, (3, 2, 1) */};
-  cases.push_back({"24 bits, bottom-up", bottomUp.Build(),
+  bottomUp.pixels = {0xFF, 0, 0,    0, 0xFF, 0, 0, 0, /* bottom row: blue, green */
+                     0,    0, 0xFF, 1, 2,    3, 0, 0 /* top row: red, (3, 2, 1) */};
+  cases.push_back({"24 bits, bottom-up",
+                   bottomUp.Build(),
                    {2, 2, 24, {RGB(255, 0, 0), RGB(3, 2, 1)}, {RGB(0, 0, 255), RGB(0, 255, 0)}}});
   Dib topDown = bottomUp;
   topDown.height = -2;
-  cases.push_back({"24 bits, top-down, stored bottom-up", topDown.Build(),
+  cases.push_back({"24 bits, top-down, stored bottom-up",
+                   topDown.Build(),
                    {2, 2, 24, {RGB(0, 0, 255), RGB(0, 255, 0)}, {RGB(255, 0, 0), RGB(3, 2, 1)}}});
   Dib eight;
   eight.width = 3;
@@ -102,7 +104,8 @@ std::vector<Valid> ValidCases() {
   eight.colorsUsed = 2;
   eight.palette = {Quad(9, 8, 7), Quad(1, 2, 3, 0x55)};
   eight.pixels = {1, 0, 1, 0};
-  cases.push_back({"8 bits, two colours used", eight.Build(),
+  cases.push_back({"8 bits, two colours used",
+                   eight.Build(),
                    {3, 1, 8, {RGB(1, 2, 3), RGB(9, 8, 7), RGB(1, 2, 3)}, {RGB(1, 2, 3), RGB(9, 8, 7), RGB(1, 2, 3)}}});
   Dib four;
   four.width = 3;
@@ -237,7 +240,8 @@ TEST(GdiPackedDib, CorruptHeadersAreRefused) {
       {"bitfields at 24 bits", dib(2, 2, 24, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF})},
       {"bitfields at 8 bits", dib(2, 2, 8, BI_BITFIELDS, {0xE0, 0x1C, 0x03})},
       {"overlapping masks", dib(2, 2, 16, BI_BITFIELDS, {0xFC00, 0x07E0, 0x001F})},
-      {"masks cut short", [&] {
+      {"masks cut short",
+       [&] {
          Bytes b = dib(2, 2, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
          return Bytes(b.begin(), b.begin() + 40 + 8);
        }()},

@@ -12,9 +12,9 @@
 
 namespace {
 
-const char kReady[] = "\xC1\xD8\x20\xBA\xF1";     // "준 비"
-const char kTime[] = "12.34\xC3\xCA";             // "12.34초"
-const char kGulim[] = "\xB1\xBC\xB8\xB2";         // "굴림"
+const char kReady[] = "\xC1\xD8\x20\xBA\xF1";  // "준 비"
+const char kTime[] = "12.34\xC3\xCA";          // "12.34초"
+const char kGulim[] = "\xB1\xBC\xB8\xB2";      // "굴림"
 
 HFONT GameFont(int height) {
   return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
@@ -143,7 +143,7 @@ TEST_F(GdiText, TargetsAndRefusals) {
   }
   EXPECT_GT(DrawTextA(deep.dc(), "12", 2, &rect, DT_SINGLELINE), 0);
   EXPECT_FALSE(Changed(deep, [](int, int) { return 0u; }).empty());
-  EXPECT_EQ(DrawTextA(indexed.dc(), "12", 2, &rect, DT_SINGLELINE), 0);      // no glyphs into a palette
+  EXPECT_EQ(DrawTextA(indexed.dc(), "12", 2, &rect, DT_SINGLELINE), 0);  // no glyphs into a palette
   EXPECT_EQ(DrawTextA(deep.dc(), nullptr, 2, &rect, 0), 0);
   EXPECT_EQ(DrawTextA(deep.dc(), "12", 2, nullptr, 0), 0);
   EXPECT_EQ(DrawTextA(deep.dc(), "12", -2, &rect, 0), 0);

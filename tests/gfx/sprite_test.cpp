@@ -176,7 +176,9 @@ TEST(SpriteBlit, RefusedPairs) {
     CDibSurface* source;
     CDibSurface* dest;
   };
-  const Case cases[] = {{"8 from 24", &deep, &eight}, {"24 from 4", &four, &deep2}, {"4 from 4", &four, &four2},
+  const Case cases[] = {{"8 from 24", &deep, &eight},
+                        {"24 from 4", &four, &deep2},
+                        {"4 from 4", &four, &four2},
                         {"4 from 8", &eight, &four}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,7 +41,8 @@ TEST(DibSurface, CreateFillsEveryPixel) {
     COLORREF fill;
     BYTE blue, green, red;
   };
-  const Case cases[] = {{"black", 0x000000, 0, 0, 0}, {"white", 0xFFFFFF, 255, 255, 255}, {"red", RGB(255, 0, 0), 0, 0, 255}};
+  const Case cases[] = {
+      {"black", 0x000000, 0, 0, 0}, {"white", 0xFFFFFF, 255, 255, 255}, {"red", RGB(255, 0, 0), 0, 0, 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CDibSurface s;
@@ -65,7 +66,7 @@ TEST(DibSurface, RowLengthsAgreeWithThePlatform) {
   struct Case {
     int width, format, stride;
   };
-  const Case cases[] = {{5, FORMAT_24BPP, 16}, {5, FORMAT_8BPP, 8}, {5, FORMAT_4BPP, 4},
+  const Case cases[] = {{5, FORMAT_24BPP, 16}, {5, FORMAT_8BPP, 8},       {5, FORMAT_4BPP, 4},
                         {4, FORMAT_24BPP, 12}, {400, FORMAT_24BPP, 1200}, {1, FORMAT_4BPP, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " pixels, format " << c.format);
@@ -136,10 +137,10 @@ TEST(DibSurface, FindNearestIndex) {
     int expected;
   };
   const Case cases[] = {
-      {RGB(10, 20, 30), 3},           // exact at 3 and 7: the lower
+      {RGB(10, 20, 30), 3},               // exact at 3 and 7: the lower
       {0xFF000000 | RGB(10, 20, 30), 3},  // the top byte plays no part
-      {RGB(190, 10, 0), 5},           // nearest, not exact
-      {RGB(0, 0, 0), 8},              // the entries past the eighth are black
+      {RGB(190, 10, 0), 5},               // nearest, not exact
+      {RGB(0, 0, 0), 8},                  // the entries past the eighth are black
       {RGB(40, 40, 41), 0},
   };
   for (const Case& c : cases) {

@@ -132,7 +132,7 @@ TEST(BadInputMemory, AllocationFailureIsTheReadersOwnAnswer) {
            return events.size() == 4 && events[1].tick == 3 && events[1].line == 4 ? Answer::kRead : Answer::kWrong;
          }
          return error == name + ": too large (out of memory; limit 64 MiB)" && events.size() == 1 ? Answer::kRefused
-                                                                                                 : Answer::kWrong;
+                                                                                                  : Answer::kWrong;
        },
        false},
       {"key file read from disk",
@@ -142,7 +142,7 @@ TEST(BadInputMemory, AllocationFailureIsTheReadersOwnAnswer) {
            return text == kKeys ? Answer::kRead : Answer::kWrong;
          }
          return error == keysPath + ": too large (out of memory; limit 64 MiB)" && text.empty() ? Answer::kRefused
-                                                                                               : Answer::kWrong;
+                                                                                                : Answer::kWrong;
        },
        false},
   };

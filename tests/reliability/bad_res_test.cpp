@@ -43,7 +43,7 @@ ResEntry Entry(WORD type, WORD name) {
 }
 
 const Layout& TheLayout() {
-  static const Layout layout{Entry(5, IDD_GAME), Entry(3, 1),           Entry(14, IDI_GAME), Entry(2, IDB_SHIP),
+  static const Layout layout{Entry(5, IDD_GAME),   Entry(3, 1),          Entry(14, IDI_GAME), Entry(2, IDB_SHIP),
                              Entry(2, IDB_BULLET), Entry(2, IDB_HOMING), Entry(16, 1)};
   return layout;
 }
@@ -129,15 +129,15 @@ TEST(BadInputRes, EachBrokenEntryCostsWhatItMust) {
       {"the ship's header size is not a multiple of 4", [&](Bytes& b) { Poke32(b, at.ship.offset + 4, 34); },
        noBitmaps},
       {"the file cut inside the ship's pixels", [&](Bytes& b) { b.resize(at.ship.dataOffset + 100); }, noBitmaps},
-      {"the version block's data size runs past the end",
-       [&](Bytes& b) { Poke32(b, at.version.offset, 0x100000); }, all},
+      {"the version block's data size runs past the end", [&](Bytes& b) { Poke32(b, at.version.offset, 0x100000); },
+       all},
       // Broken data inside a sound entry costs that resource only.
       {"the dialog template a byte short: its face name unterminated",
        [&](Bytes& b) { Poke32(b, at.dialog.offset, at.dialog.dataSize - 1); },
        Found{true, false, true, true, true, true}},
       // The group's 32 x 32 image is the one taken; a broken one is no icon.
-      {"the 32 x 32 icon image claims 4000 colours",
-       [&](Bytes& b) { Poke32(b, at.icon1.dataOffset + 32, 4000); }, Found{true, true, false, true, true, true}},
+      {"the 32 x 32 icon image claims 4000 colours", [&](Bytes& b) { Poke32(b, at.icon1.dataOffset + 32, 4000); },
+       Found{true, true, false, true, true, true}},
       {"the icon group claims 5 images and holds 2", [&](Bytes& b) { Poke16(b, at.group.dataOffset + 4, 5); },
        Found{true, true, false, true, true, true}},
       {"the ship at 0 bits per pixel", [&](Bytes& b) { Poke16(b, at.ship.dataOffset + 14, 0); },

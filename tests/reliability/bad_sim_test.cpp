@@ -206,12 +206,15 @@ constexpr const char* kGame = nullptr;  // built without the game window
 TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   const std::string known = " (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)\n";
   const std::string noEnd = "pellux-sim: /dev/zero: too large (limit 64 MiB)\n";
-  const std::string bom = WriteFile("bom.keys", "\xEF\xBB\xBF" "0 down RETURN\n");
+  const std::string bom = WriteFile("bom.keys",
+                                    "\xEF\xBB\xBF"
+                                    "0 down RETURN\n");
   const std::string late = WriteFile("late.keys", ManyGoodLinesThen("100000 down"));
   const std::string twice = WriteFile("twice.keys", "0 down RETURN\n1 jump UP\n2 fly UP\n");
   const std::string cr = WriteFile("cr.keys", "0 down RETURN\r5 down LEFT\r");
   const std::string longKey = WriteFile("long.keys", "0 down " + std::string(4000, 'A') + "\n");
-  const std::string longLine = WriteFile("longline.keys", "0 down RETURN\n1 up RETURN " + std::string(4085, ' ') + "\n");
+  const std::string longLine =
+      WriteFile("longline.keys", "0 down RETURN\n1 up RETURN " + std::string(4085, ' ') + "\n");
   std::string binaryText;
   for (int i = 0; i < 256; ++i) binaryText += static_cast<char>(255 - i);
   const std::string binary = WriteFile("binary.keys", binaryText);
@@ -233,8 +236,9 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   fs::create_directories(runtime);
   const std::string noWindow = "pellux: cannot open a window: ";
   const std::string noX = "cannot connect to the X display ':249' (no X server is running on it)";
-  const std::string noWayland = "cannot connect to the Wayland display 'wayland-9' (no compositor is listening: " +
-                                runtime + "/wayland-9 is not a socket)";
+  const std::string noWayland =
+      "cannot connect to the Wayland display 'wayland-9' (no compositor is listening: " + runtime +
+      "/wayland-9 is not a socket)";
 
   // clang-format off
   const Case cases[] = {

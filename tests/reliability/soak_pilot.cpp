@@ -139,8 +139,8 @@ void SoakPilot::GatherNearby(double dRadius) {
     SecondSpan(b.x, b.vx, b.bHoming, &d.span[1].xLo, &d.span[1].xHi);
     SecondSpan(b.y, b.vy, b.bHoming, &d.span[1].yLo, &d.span[1].yHi);
     const Span& n = d.span[0];
-    if (n.xHi > m_game.m_dShipX - dRadius && n.xLo < m_game.m_dShipX + dRadius &&
-        n.yHi > m_game.m_dShipY - dRadius && n.yLo < m_game.m_dShipY + dRadius) {
+    if (n.xHi > m_game.m_dShipX - dRadius && n.xLo < m_game.m_dShipX + dRadius && n.yHi > m_game.m_dShipY - dRadius &&
+        n.yLo < m_game.m_dShipY + dRadius) {
       m_near.push_back(d);
     }
   }

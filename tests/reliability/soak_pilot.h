@@ -20,8 +20,8 @@ class SoakPilot {
   // Called between two ticks of play, before CGame::Update.
   void Steer();
 
-  long KeyTicks() const { return m_nKeyTicks; }  // ticks survived by the keys alone
-  long Moves() const { return m_nMoves; }        // ticks that needed the ship moved
+  long KeyTicks() const { return m_nKeyTicks; }    // ticks survived by the keys alone
+  long Moves() const { return m_nMoves; }          // ticks that needed the ship moved
   long FirstMove() const { return m_nFirstMove; }  // the tick of the first, 0 if none
 
  private:
@@ -57,7 +57,7 @@ class SoakPilot {
   CGame& m_game;
   CGame m_probe;
   std::vector<Dot> m_near;
-  std::vector<int> m_crowd, m_order;  // MoveToQuietSpot's cells
+  std::vector<int> m_crowd, m_order;               // MoveToQuietSpot's cells
   std::vector<Autopilot::KeyAction> m_keyActions;  // HoldKeys's, kept for its buffer
   long m_nKeyTicks = 0;
   long m_nMoves = 0;

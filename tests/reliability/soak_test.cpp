@@ -61,8 +61,7 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
 
     const int nCount = game.m_listBullet.GetCount();
     ASSERT_EQ(nCount, game.m_nTargetCount) << "tick " << nTick + 1;
-    ASSERT_EQ(game.m_nTargetCount, static_cast<int>(kBaseCount + (nTick + 1) * kTickMs / 2000))
-        << "tick " << nTick + 1;
+    ASSERT_EQ(game.m_nTargetCount, static_cast<int>(kBaseCount + (nTick + 1) * kTickMs / 2000)) << "tick " << nTick + 1;
     const int nHoming = CountHoming(game);
     ASSERT_LE(nHoming, game.m_nTargetCount - kBaseCount) << "tick " << nTick + 1;
 
@@ -87,12 +86,12 @@ TEST(Soak, AnHourOfPlayKeepsTheFieldFullAndTheHeapFlat) {
   EXPECT_LE(nPeakGrowth, nBound);
   EXPECT_LE(nEndGrowth, nBound);
 
-  printf("soak: %ld ticks (%.1f min of play), peak bullets %d, peak homing %d\n", nTick,
-         nTick * kTickMs / 60000.0, nPeakBullets, nPeakHoming);
+  printf("soak: %ld ticks (%.1f min of play), peak bullets %d, peak homing %d\n", nTick, nTick * kTickMs / 60000.0,
+         nPeakBullets, nPeakHoming);
   printf("soak: steered by keys on %ld ticks, ship moved by the pilot on %ld (%.2f%%), the first at tick %ld\n",
          pilot.KeyTicks(), pilot.Moves(), 100.0 * pilot.Moves() / static_cast<double>(nTick), pilot.FirstMove());
-  printf("soak: live heap growth %zu bytes (bound %zu), %zu allocations during play\n",
-         nEndGrowth, nBound, HeapAllocations() - nStartAllocations);
+  printf("soak: live heap growth %zu bytes (bound %zu), %zu allocations during play\n", nEndGrowth, nBound,
+         HeapAllocations() - nStartAllocations);
 }
 
 }  // namespace

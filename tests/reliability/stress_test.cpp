@@ -132,7 +132,7 @@ class StressDlg : public CGameDlg {
 };
 
 BEGIN_MESSAGE_MAP(StressDlg, CGameDlg)
-  ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // The game's clock, read by Update on the timer's thread during play: a read after
@@ -228,9 +228,10 @@ TEST(Stress, OpenAndCloseTheGameWindowUnderLoad) {
   const size_t heapAtEnd = HeapLiveBytes();
   const size_t growth = heapAtEnd > heapAfterWarmUp ? heapAtEnd - heapAfterWarmUp : 0;
   EXPECT_LE(growth, 16u * 1024u) << "bytes kept by " << kRounds - kWarmUpRounds << " rounds";
-  printf("stress: %d rounds in %.1f s, %d ticks, %d keys to the game, %d closes during a tick, "
-         "heap growth after warm-up %zu bytes\n",
-         kRounds, seconds, g_totals.ticks, g_totals.keys, g_totals.closedInTick, growth);
+  printf(
+      "stress: %d rounds in %.1f s, %d ticks, %d keys to the game, %d closes during a tick, "
+      "heap growth after warm-up %zu bytes\n",
+      kRounds, seconds, g_totals.ticks, g_totals.keys, g_totals.closedInTick, growth);
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(RenderTest, FreshGameBeforeAnyTextIsExactlyItsLayers) {
   Render();
   RECT box;
   int count;
-  EXPECT_FALSE(DiffBox(Layers(), &box, &count)) << count << " pixels differ, in " << box.left << ","
-                                                 << box.top << "-" << box.right << "," << box.bottom;
+  EXPECT_FALSE(DiffBox(Layers(), &box, &count))
+      << count << " pixels differ, in " << box.left << "," << box.top << "-" << box.right << "," << box.bottom;
   // The ship's frame 2 is centred on (200, 150) and the 50 bullets show black corners.
   EXPECT_EQ(game.m_nShipFrame, 2);
   int drawn = 0;

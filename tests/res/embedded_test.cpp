@@ -39,8 +39,8 @@ TEST(EmbeddedRes, HoldsExactlyTheGamesResourcesAllInKorean) {
     EXPECT_EQ(e.languageId, 0x0412) << e.type.ordinal << "/" << e.name.ordinal;
     found.insert({e.type.ordinal, e.name.ordinal});
   }
-  const std::set<std::pair<int, int>> expected = {
-      {5, IDD_GAME}, {14, IDI_GAME}, {3, 1}, {3, 2}, {2, IDB_SHIP}, {2, IDB_BULLET}, {2, IDB_HOMING}, {16, 1}};
+  const std::set<std::pair<int, int>> expected = {{5, IDD_GAME}, {14, IDI_GAME},  {3, 1},          {3, 2},
+                                                  {2, IDB_SHIP}, {2, IDB_BULLET}, {2, IDB_HOMING}, {16, 1}};
   EXPECT_EQ(found, expected);
 }
 
@@ -117,8 +117,8 @@ TEST(EmbeddedRes, ShipStripIsTwentyFiveKeyedFramesOfShadedArt) {
       for (int x = frame * 16; x < frame * 16 + 16; ++x) {
         if (isKey(x, y)) {
           // A key pixel walled in by drawn ones would be a hole through the ship.
-          const bool walled = y > 0 && y < 15 && x % 16 != 0 && x % 16 != 15 && !isKey(x - 1, y) &&
-                              !isKey(x + 1, y) && !isKey(x, y - 1) && !isKey(x, y + 1);
+          const bool walled = y > 0 && y < 15 && x % 16 != 0 && x % 16 != 15 && !isKey(x - 1, y) && !isKey(x + 1, y) &&
+                              !isKey(x, y - 1) && !isKey(x, y + 1);
           EXPECT_FALSE(walled) << "hole in frame " << frame << " at " << x % 16 << "," << y;
           continue;
         }
@@ -144,16 +144,14 @@ TEST(EmbeddedRes, IconGroupHoldsThe32And16PixelImages) {
   EXPECT_EQ(GetU16(group), 0);
   EXPECT_EQ(GetU16(group + 2), 1);
   EXPECT_EQ(GetU16(group + 4), 2);
-  const struct {
-    int side, bytes, id;
-  } images[] = {{32, 744, 1}, {16, 296, 2}};
+  const struct { int side, bytes, id; } images[] = {{32, 744, 1}, {16, 296, 2}};
   std::vector<IconPixels> decoded;
   for (int i = 0; i < 2; ++i) {
     const BYTE* e = group + 6 + 14 * i;
     EXPECT_EQ(e[0], images[i].side);
     EXPECT_EQ(e[1], images[i].side);
-    EXPECT_EQ(e[2], 16);             // colours
-    EXPECT_EQ(GetU16(e + 6), 4);     // bits per pixel
+    EXPECT_EQ(e[2], 16);          // colours
+    EXPECT_EQ(GetU16(e + 6), 4);  // bits per pixel
     EXPECT_EQ(GetU32(e + 8), static_cast<DWORD>(images[i].bytes));
     EXPECT_EQ(GetU16(e + 12), images[i].id);
     auto [image, imageSize] = Resource(RT_ICON, images[i].id);

@@ -100,8 +100,7 @@ struct IconModule {
     ResBuilder b;
     Bytes group;
     group.u16(0).u16(1).u16(entries.size());
-    for (const auto& [side, bits, id] : entries)
-      group.u8(side).u8(side).u8(0).u8(0).u16(1).u16(bits).u32(0).u16(id);
+    for (const auto& [side, bits, id] : entries) group.u8(side).u8(side).u8(0).u8(0).u16(1).u16(bits).u32(0).u16(id);
     b.Add(ResKey::Num(14), ResKey::Num(groupName), group.b);
     int id = 1;
     for (const auto& [side, bits, unused] : entries) {
@@ -196,7 +195,8 @@ TEST(DialogTemplate, RefusesWhatItCannotBuild) {
       {"ordinal menu", Template(DS_SETFONT, {0xFF, 0xFF, 5, 0})},
       {"old-style template", Template(DS_SETFONT, {0, 0}, 0, 0)},
       {"wrong signature", Template(DS_SETFONT, {0, 0}, 1, 0xFFFE)},
-      {"unterminated face", [] {
+      {"unterminated face",
+       [] {
          auto b = Template(DS_SETFONT, {0, 0});
          b.resize(b.size() - 2);
          return b;

@@ -8,7 +8,7 @@
 #include "win32/types.h"
 
 struct ResKey {
-  WORD ordinal = 0;    // used when text is empty
+  WORD ordinal = 0;  // used when text is empty
   std::u16string text;
   static ResKey Num(WORD n) { return {n, {}}; }
   static ResKey Str(std::u16string s) { return {0, std::move(s)}; }
@@ -72,6 +72,4 @@ inline void PutU32(std::vector<BYTE>& b, size_t at, DWORD v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (8 * i));
 }
 inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-inline DWORD GetU32(const BYTE* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
+inline DWORD GetU32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }

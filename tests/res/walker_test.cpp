@@ -61,12 +61,12 @@ TEST(ResWalker, RejectsWhatNamesNothing) {
       {RT_BITMAP, nullptr},             // NULL name
       {RT_BITMAP, "#0"},                // ordinal 0 is the empty opening entry's
       {MAKEINTRESOURCE(0), MAKEINTRESOURCE(0)},
-      {RT_BITMAP, "#70005"},            // past a WORD, not 70005 mod 65536
-      {"PNG", "SHI"},                   // a prefix is not the name
+      {RT_BITMAP, "#70005"},  // past a WORD, not 70005 mod 65536
+      {"PNG", "SHI"},         // a prefix is not the name
       {"PNG", "SHIPS"},
       {"PNG", ""},
       {"PNG", "#SHIP"},
-      {"PNG", "SH\xC9P"},               // non-ASCII never matches
+      {"PNG", "SH\xC9P"},  // non-ASCII never matches
   };
   for (const auto& c : cases) EXPECT_FALSE(Find(f.bytes, c.type, c.name, &e));
 }
@@ -97,7 +97,8 @@ TEST(ResWalker, BrokenFilesEndTheWalkWithNotFound) {
       {"header size past the end", [](auto& b, auto& f) { PutU32(b, f.second + 4, 4096); }},
       {"header size 0xFFFFFFFC", [](auto& b, auto& f) { PutU32(b, f.second + 4, 0xFFFFFFFC); }},
       {"header smaller than its fixed part", [](auto& b, auto& f) { PutU32(b, f.second + 4, 24); }},
-      {"header size not a multiple of 4", [](auto& b, auto& f) { PutU32(b, f.second + 4, GetU32(b, f.second + 4) + 2); }},
+      {"header size not a multiple of 4",
+       [](auto& b, auto& f) { PutU32(b, f.second + 4, GetU32(b, f.second + 4) + 2); }},
       {"names running into the fixed fields",
        [](auto& b, auto& f) { PutU32(b, f.second + 4, GetU32(b, f.second + 4) - 4); }},
       {"unterminated name",

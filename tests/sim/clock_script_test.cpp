@@ -8,8 +8,8 @@ namespace {
 KeyFile Recording() {
   KeyFile file;
   std::string error;
-  EXPECT_TRUE(ParseKeyFile("0 down RETURN\n\n\n\n2 clock 100 101 102\n\n\n\n3 clock 4294967295\n\n\n7 clock 0 1\n",
-                           "k", &file, &error))
+  EXPECT_TRUE(ParseKeyFile("0 down RETURN\n\n\n\n2 clock 100 101 102\n\n\n\n3 clock 4294967295\n\n\n7 clock 0 1\n", "k",
+                           &file, &error))
       << error;
   return file;
 }
@@ -24,13 +24,11 @@ TEST(ClockScript, GivesEachTicksReadingsInOrderAndTheVirtualClockBetween) {
     std::vector<uint32_t> want;
   };
   const Tick ticks[] = {
-      {0, {4294967290u}},                // no line: clock-start + t * tick-ms
-      {1, {24, 24}},                     // ... wrapping at 2^32
-      {2, {100, 101, 102}},              // the line's readings
-      {3, {4294967295u}},
-      {5, {}},                           // a tick without a line may read nothing
-      {7, {0, 1}},
-      {8, {4294967290u + 240u}},
+      {0, {4294967290u}},             // no line: clock-start + t * tick-ms
+      {1, {24, 24}},                  // ... wrapping at 2^32
+      {2, {100, 101, 102}},           // the line's readings
+      {3, {4294967295u}},   {5, {}},  // a tick without a line may read nothing
+      {7, {0, 1}},          {8, {4294967290u + 240u}},
   };
   std::string problem;
   for (const Tick& t : ticks) {

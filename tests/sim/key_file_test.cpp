@@ -39,9 +39,9 @@ TEST(KeyFile, ReadsEventsInTickOrderKeepingFileOrderWithinATick) {
     int line;
   };
   const Want want[] = {
-      {0, true, VK_RETURN, 4},  {1, false, VK_DOWN, 11},  {2, true, 0x41, 6},
-      {3, false, VK_ESCAPE, 8}, {4, true, VK_SPACE, 9},   {5, false, VK_LEFT, 3},
-      {5, true, VK_RIGHT, 5},   {5, true, VK_LEFT, 7},    {4294967295u, true, VK_UP, 10},
+      {0, true, VK_RETURN, 4},  {1, false, VK_DOWN, 11}, {2, true, 0x41, 6},
+      {3, false, VK_ESCAPE, 8}, {4, true, VK_SPACE, 9},  {5, false, VK_LEFT, 3},
+      {5, true, VK_RIGHT, 5},   {5, true, VK_LEFT, 7},   {4294967295u, true, VK_UP, 10},
   };
   ASSERT_EQ(p.events.size(), std::size(want));
   for (size_t i = 0; i < p.events.size(); ++i) {
@@ -95,7 +95,8 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
        "keys.txt:1: expected '# end TICK SUMMARY' with a summary beginning 't=4 ', got 't=5 state=0'"},
       {"# end 4\n", "keys.txt:1: expected '# end TICK SUMMARY' with a summary beginning 't=4 ', got ''"},
       {"# end 4294967296 t=4294967296 x\n", "keys.txt:1: end tick '4294967296' is not a whole number"},
-      {"0 down RETURN\n7 clock 5\n# end 6 t=6 x\n", "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
+      {"0 down RETURN\n7 clock 5\n# end 6 t=6 x\n",
+       "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
       {"8 clock 5\n9 down UP\n# end 6 t=6 x\n", "keys.txt:1: tick 8 is after the recording's end at tick 6 (line 3)"},
       {"0 down RETURN\n# end 0 t=0 state=1", "keys.txt:2: the end line is cut short (no newline after it)"},
   };
@@ -110,21 +111,23 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
   std::string error;
   std::vector<KeyEvent> events;
   EXPECT_FALSE(ParseKeyFile(std::string_view("3 down L\0FT\n", 12), "k", &events, &error));
-  EXPECT_EQ(error, "k:1: unknown key 'L\\x00FT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)");
+  EXPECT_EQ(error,
+            "k:1: unknown key 'L\\x00FT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)");
 }
 
 TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
   KeyFile file;
   std::string error;
-  ASSERT_TRUE(ParseKeyFile("# end of the warm-up: an ordinary comment\n"
-                           "0 down RETURN\n"
-                           "0 clock 4294967295 4294967295 0\n"
-                           "2 up LEFT\n"
-                           "1 clock 7\t8   # a comment\r\n"
-                           "4294967295 clock 0\n"
-                           "# end 4294967295 t=4294967295 state=1 msg=\"\xEC\xA4\x80\"\r\n"
-                           "\n# comments and blank lines may follow\n",
-                           "keys.txt", &file, &error))
+  ASSERT_TRUE(
+      ParseKeyFile("# end of the warm-up: an ordinary comment\n"
+                   "0 down RETURN\n"
+                   "0 clock 4294967295 4294967295 0\n"
+                   "2 up LEFT\n"
+                   "1 clock 7\t8   # a comment\r\n"
+                   "4294967295 clock 0\n"
+                   "# end 4294967295 t=4294967295 state=1 msg=\"\xEC\xA4\x80\"\r\n"
+                   "\n# comments and blank lines may follow\n",
+                   "keys.txt", &file, &error))
       << error;
   EXPECT_EQ(file.events.size(), 2u);
   ASSERT_EQ(file.clocks.size(), 3u);
@@ -155,7 +158,8 @@ TEST(KeyFile, RefusesTextPastItsBounds) {
   const std::string line(kMaxKeyLineBytes - 12, ' ');
   const Case cases[] = {
       {"a line at the line bound", "0 down LEFT " + line + "\n0 up LEFT\n", ""},
-      {"a line one byte past it", "0 down LEFT \n0 up LEFT " + line + "  \r\n", "k:2: too large (limit 4096 bytes a line)"},
+      {"a line one byte past it", "0 down LEFT \n0 up LEFT " + line + "  \r\n",
+       "k:2: too large (limit 4096 bytes a line)"},
       {"a file at the size bound", std::string(kMaxKeyFileBytes, '\n'), ""},
       {"a file one byte past it", std::string(kMaxKeyFileBytes + 1, '\n'), "k: too large (limit 64 MiB)"},
       {"the last line of a file at the size bound", std::string(kMaxKeyFileBytes - 1, '\n') + "x",

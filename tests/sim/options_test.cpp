@@ -24,8 +24,8 @@ TEST(SimOptions, DefaultsAndValues) {
   EXPECT_TRUE(o.keys_path.empty());
   EXPECT_FALSE(o.autopilot);
 
-  ASSERT_EQ(Parse({"--ticks", "0", "--keys", "k.txt", "--clock-start=4294967295", "--tick-ms", "7", "--dump",
-                   "full", "--autopilot", "--ticks=12"},
+  ASSERT_EQ(Parse({"--ticks", "0", "--keys", "k.txt", "--clock-start=4294967295", "--tick-ms", "7", "--dump", "full",
+                   "--autopilot", "--ticks=12"},
                   &o, &error),
             ParseOutcome::kRun)
       << error;

@@ -113,8 +113,9 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
   };
   const Case cases[] = {
       {{"--keys", bad_keys},
-       "pellux-sim: " + bad_keys + ":3: unknown key 'LEFTT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code "
-                                   "from 0x01 to 0xFE)\n"},
+       "pellux-sim: " + bad_keys +
+           ":3: unknown key 'LEFTT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code "
+           "from 0x01 to 0xFE)\n"},
       {{"--keys", ::testing::TempDir() + "/no-such.keys"},
        "pellux-sim: " + ::testing::TempDir() + "/no-such.keys: cannot open: No such file or directory\n"},
       {{"--keys", ::testing::TempDir()}, "pellux-sim: " + ::testing::TempDir() + ": cannot read: Is a directory\n"},

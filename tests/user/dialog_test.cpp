@@ -58,7 +58,8 @@ TEST_F(Dialog, WindowManagerCloseRequestsEndItAsCancel) {
   const Case cases[] = {
       {"close box", [](Uint32 w) { PushWindowEvent(w, SDL_WINDOWEVENT_CLOSE); }},
       {"quit", [](Uint32) { PushQuit(); }},
-      {"both, as SDL sends them", [](Uint32 w) {
+      {"both, as SDL sends them",
+       [](Uint32 w) {
          PushWindowEvent(w, SDL_WINDOWEVENT_CLOSE);
          PushQuit();
        }},

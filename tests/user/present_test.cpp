@@ -159,9 +159,8 @@ TEST_F(Present, AScaledWindowKeepsItsClientAreaAndShowsEachPixelAsABlock) {
 }
 
 TEST(PresentScale, TheScreensDpiGivesWholeFactors) {
-  const std::pair<double, int> cases[] = {{96, 1}, {0, 1},   {-5, 1},  {72, 1},   {120, 1},
-                                          {144, 1}, {168, 2}, {190, 2}, {192, 2},  {288, 3},
-                                          {384, 4}, {2000, 8}};
+  const std::pair<double, int> cases[] = {{96, 1},  {0, 1},   {-5, 1},  {72, 1},  {120, 1}, {144, 1},
+                                          {168, 2}, {190, 2}, {192, 2}, {288, 3}, {384, 4}, {2000, 8}};
   for (const auto& [dpi, scale] : cases) EXPECT_EQ(ScaleForDpi(dpi), scale) << dpi << " dpi";
 }
 

@@ -38,8 +38,8 @@ class TickingDialog : public TestDialog {
     m_back.FillSolidRect(0, 0, 400, 300, RGB(0, 0, 40));
     m_nSdlId = SdlId();
     if (m_nCloseAt == 0) PushWindowEvent(m_nSdlId, SDL_WINDOWEVENT_CLOSE);
-    m_nTimerID = timeSetEvent(30, 30, TimerProc, reinterpret_cast<DWORD_PTR>(this),
-                              TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+    m_nTimerID =
+        timeSetEvent(30, 30, TimerProc, reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
     return TRUE;
   }
 
@@ -95,7 +95,7 @@ class TickingDialog : public TestDialog {
 };
 
 BEGIN_MESSAGE_MAP(TickingDialog, TestDialog)
-  ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TEST(Shutdown, NoTickOutlivesOnDestroyWhileTicksDrawOnTheWindow) {

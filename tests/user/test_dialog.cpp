@@ -7,9 +7,9 @@
 #include "window.h"
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TestDialog::TestDialog(UINT nIDTemplate) : CDialog(nIDTemplate) {

@@ -35,8 +35,8 @@ class TestDialog : public CDialog {
   std::function<void(TestDialog&)> on_destroy;
 
   // What happened.
-  std::vector<MSG> keys;       // key-downs and key-ups taken by PreTranslateMessage
-  std::vector<MSG> seen;       // every message PreTranslateMessage got
+  std::vector<MSG> keys;  // key-downs and key-ups taken by PreTranslateMessage
+  std::vector<MSG> seen;  // every message PreTranslateMessage got
   int oks = 0;
   int cancels = 0;
   int paints = 0;

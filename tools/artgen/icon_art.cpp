@@ -8,22 +8,10 @@ namespace {
 // One character a pixel; '.' is transparent.
 // W white, L light grey, D dark grey, B blue, b dark blue, C cyan, R red, r dark red, M magenta.
 const char* const kIcon16[16] = {
-    "................",
-    ".......WL.......",
-    ".......WL.......",
-    "......WWLD......",
-    "..M...WCBD...M..",
-    "..R..WWBBLD..R..",
-    "..R..WWbBLD..R..",
-    "..R.WWWWLLLD.R..",
-    "..RWWWWMRLLLDR..",
-    "..RWWWWWLLLLDR..",
-    "..RWWWWWLLLLDR..",
-    "..R..WWWLLD..R..",
-    "..R..WWWLLD..R..",
-    "....RRRRRRRr....",
-    ".....WWWLLD.....",
-    "................",
+    "................", ".......WL.......", ".......WL.......", "......WWLD......",
+    "..M...WCBD...M..", "..R..WWBBLD..R..", "..R..WWbBLD..R..", "..R.WWWWLLLD.R..",
+    "..RWWWWMRLLLDR..", "..RWWWWWLLLLDR..", "..RWWWWWLLLLDR..", "..R..WWWLLD..R..",
+    "..R..WWWLLD..R..", "....RRRRRRRr....", ".....WWWLLD.....", "................",
 };
 
 uint8_t PaletteIndex(char c) {

@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   for (const char* sub : {"res", "docs", "dist/icons"}) {
     if (!IsDirectory(root + "/" + sub)) {
-      std::fprintf(stderr, "pellux-artgen: %s/%s: not a directory (give the source tree's root)\n", root.c_str(),
-                   sub);
+      std::fprintf(stderr, "pellux-artgen: %s/%s: not a directory (give the source tree's root)\n", root.c_str(), sub);
       return 1;
     }
   }
@@ -63,13 +62,13 @@ int main(int argc, char** argv) {
     ok = ok && Write(root, "docs/icon.png", EncodePngScaled(IconPreview(icon.large), 8));
     // The hicolor sizes: the pixel art by whole factors up to 128, the rendered ship at 256.
     for (int scale : {1, 2, 3, 4, 8}) {
-      ok = ok && Write(root, "dist/icons/pellux-" + std::to_string(16 * scale) + ".png",
-                       EncodePngRgba(DesktopIcon(scale)));
+      ok = ok &&
+           Write(root, "dist/icons/pellux-" + std::to_string(16 * scale) + ".png", EncodePngRgba(DesktopIcon(scale)));
     }
     ok = ok && Write(root, "dist/icons/pellux-256.png", EncodePngRgba(RenderShipIcon(256)));
     if (!ok) return 1;
-    std::printf("pellux-artgen: ship strip with %zu colours, icons, bullets written under %s\n",
-                DistinctColours(ship), root.c_str());
+    std::printf("pellux-artgen: ship strip with %zu colours, icons, bullets written under %s\n", DistinctColours(ship),
+                root.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pellux-artgen: %s\n", e.what());
     return 1;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kCentreX = 8.0;             // where the hull's centre sits in a frame
+constexpr double kCentreX = 8.0;  // where the hull's centre sits in a frame
 constexpr double kCentreY = 7.4;
 
 struct Vec3 {
@@ -145,7 +145,8 @@ void RenderShip(const Attitude& a, int size, int sub, PixelFn&& pixel) {
       const Vec3 s = Turn({x, y, p.z}, a);
       const int cx = static_cast<int>(std::floor((kCentreX + s.x) * cells_per_unit));
       const int cy = static_cast<int>(std::floor((kCentreY + s.y) * cells_per_unit));
-      if (cx < 0 || cy < 0 || cx >= cells_across || cy >= cells_across) throw std::logic_error("ship leaves its frame at model point " + std::to_string(x) + "," + std::to_string(y));
+      if (cx < 0 || cy < 0 || cx >= cells_across || cy >= cells_across)
+        throw std::logic_error("ship leaves its frame at model point " + std::to_string(x) + "," + std::to_string(y));
       Cell& c = cells[static_cast<size_t>(cy) * cells_across + cx];
       if (s.z > c.depth) c = {s.z, x, y, true};
     }

@@ -116,8 +116,7 @@ int main() {
   mpfr_div_2ui(v, v, 1, MPFR_RNDN);
   printf("\n// pi / 2\nconst Dd kPiOver2 =\n");
   PrintDd(v, ";\n");
-  PrintBits("The bits of pi / 2 after the binary point (its integer part is 1).", "kPiOver2Bits", v,
-            kPiOver2Words, 4);
+  PrintBits("The bits of pi / 2 after the binary point (its integer part is 1).", "kPiOver2Bits", v, kPiOver2Words, 4);
 
   // pi / 2 as four doubles, the first three of 33 bits, so that k times each is exact for
   // k < 2^20, and pi / 2 minus their sum is below 2^-150.

@@ -33,30 +33,30 @@ class Autopilot {
     bool homing;
   };
 
-  static constexpr int kPlanTicks = 16;  // the horizon of a plan
-  static constexpr int kLookahead = 32;  // how far the model predicts
+  static constexpr int kPlanTicks = 16;   // the horizon of a plan
+  static constexpr int kLookahead = 32;   // how far the model predicts
   static constexpr size_t kMaxNear = 64;  // homing bullets replayed exactly along each plan
 
   // The weights of a plan's cost. The defaults are what the soak runs were tuned with.
   struct Tuning {
     double soft_radius = 14.0;  // clearance kept around the hit box, pixels
     double soft_weight = 1.0;
-    double decay = 0.2;  // later ticks count less
+    double decay = 0.2;         // later ticks count less
     double room_radius = 48.0;  // crowding around where a plan ends
     double crowd_weight = 0.05;
-    double wall_distance = 80.0;  // walls closer than this cost
-    double wall_weight = 1.0;  // where the plan ends
+    double wall_distance = 80.0;    // walls closer than this cost
+    double wall_weight = 1.0;       // where the plan ends
     double wall_path_weight = 4.0;  // along the whole plan
     // A point going round an ellipse about the centre, which the plan's end is drawn to:
     // bullets are aimed where the ship was, so a ship that keeps moving meets fewer.
     double guide_weight = 60.0;
     double guide_rx = 130.0;
     double guide_ry = 90.0;
-    double guide_period = 230.0;  // ticks a round
-    double second_weight = 0.5;  // the second half of the lookahead against the first
-    int second_candidates = 16;  // plans looked at further
-    double second_hit_cost = 0.5;  // for each tick of the second half lost to a hit
-    int escape_within = 28;  // a wider search when a hit is foreseen before this tick
+    double guide_period = 230.0;    // ticks a round
+    double second_weight = 0.5;     // the second half of the lookahead against the first
+    int second_candidates = 16;     // plans looked at further
+    double second_hit_cost = 0.5;   // for each tick of the second half lost to a hit
+    int escape_within = 28;         // a wider search when a hit is foreseen before this tick
     double margin_ordinary = 0.25;  // safety added to the hit box, growing per tick
     double margin_ordinary_growth = 0.01;
     double margin_homing = 0.5;
@@ -97,7 +97,7 @@ class Autopilot {
     Plan plan;
     int safe = 0;  // the last tick of the horizon without a hit
     double cost = 0.0;
-    int safe2 = 0;  // the same over the lookahead, with the best continuation
+    int safe2 = 0;       // the same over the lookahead, with the best continuation
     double total = 0.0;  // cost with the continuation's share
   };
 

@@ -243,8 +243,7 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
   }
 }
 
-bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
-                  std::string* error) {
+bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out, std::string* error) {
   KeyFile file;
   if (!ParseKeyFile(text, name, &file, error)) return false;
   *out = std::move(file.events);

@@ -14,8 +14,8 @@
 struct KeyEvent {
   uint32_t tick = 0;  // applied before the Update of this tick
   bool down = false;
-  UINT vk = 0;        // virtual-key code
-  int line = 0;       // where it stood in the file
+  UINT vk = 0;   // virtual-key code
+  int line = 0;  // where it stood in the file
 };
 
 // The bounds on a key file, so that no input makes pellux-sim grow without end: the whole
@@ -44,10 +44,10 @@ struct EndLine {
 };
 
 struct KeyFile {
-  std::vector<KeyEvent> events;  // ordered by tick, events of one tick in file order
-  std::vector<ClockLine> clocks;  // in increasing tick order, at most one a tick
+  std::vector<KeyEvent> events;    // ordered by tick, events of one tick in file order
+  std::vector<ClockLine> clocks;   // in increasing tick order, at most one a tick
   std::vector<uint32_t> readings;  // the clock lines' readings, in file order
-  bool has_end = false;           // a recording's end line was read
+  bool has_end = false;            // a recording's end line was read
   EndLine end;
 };
 
@@ -56,8 +56,7 @@ struct KeyFile {
 // and *out is left untouched.
 bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error);
 // The same for callers that want only the key events.
-bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out,
-                  std::string* error);
+bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out, std::string* error);
 
 // A whole number from 0 to UINT32_MAX, digits only: no sign, no blanks, no hex.
 bool ParseWholeNumber(std::string_view text, uint32_t* value);

@@ -47,8 +47,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    const bool takes_value = name == "--ticks" || name == "--keys" || name == "--clock-start" ||
-                             name == "--tick-ms" || name == "--dump" || name == "--frames" || name == "--every";
+    const bool takes_value = name == "--ticks" || name == "--keys" || name == "--clock-start" || name == "--tick-ms" ||
+                             name == "--dump" || name == "--frames" || name == "--every";
     if (!takes_value) {
       *error = (arg.substr(0, 1) == "-" ? "unknown option " : "unexpected argument ") + QuoteForMessage(arg) +
                " (see --help)";
@@ -90,7 +90,9 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       }
     } else {
       if (name == "--ticks") parsed.ticks_given = true;
-      uint32_t* target = name == "--ticks" ? &parsed.ticks : name == "--clock-start" ? &parsed.clock_start : &parsed.tick_ms;
+      uint32_t* target = name == "--ticks"         ? &parsed.ticks
+                         : name == "--clock-start" ? &parsed.clock_start
+                                                   : &parsed.tick_ms;
       if (!ParseWholeNumber(value, target)) {
         *error = std::string(name) + " takes a whole number from 0 to 4294967295, not " + QuoteForMessage(value);
         return ParseOutcome::kError;

@@ -9,7 +9,7 @@ enum class DumpMode { kSummary, kFull };
 struct SimOptions {
   uint32_t ticks = 1000;
   bool ticks_given = false;  // else a recording's end line sets the run's length
-  std::string keys_path;  // empty: no key file
+  std::string keys_path;     // empty: no key file
   uint32_t clock_start = 0;
   uint32_t tick_ms = 30;
   DumpMode dump = DumpMode::kSummary;

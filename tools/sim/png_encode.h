@@ -6,5 +6,4 @@
 
 // Encodes width x height pixels of 3 bytes each (blue, green, red), rows top-down and
 // packed, into *png. false with the reason in *error when it cannot.
-bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png,
-               std::string* error);
+bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png, std::string* error);

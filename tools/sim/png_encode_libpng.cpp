@@ -2,8 +2,7 @@
 
 #include <png.h>
 
-bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png,
-               std::string* error) {
+bool EncodePng(const unsigned char* bgr, int width, int height, std::vector<unsigned char>* png, std::string* error) {
   // libpng's simplified interface wants red first.
   const size_t row = static_cast<size_t>(width) * 3;
   std::vector<unsigned char> rgb(row * static_cast<size_t>(height));

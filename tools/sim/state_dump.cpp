@@ -57,8 +57,7 @@ bool StateDump::Write(int64_t tick, const CGame& game, DumpMode mode) {
 }
 
 void StateDump::Flush() {
-  if (!m_buffer.empty() && !m_failed && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
-    Failed();
+  if (!m_buffer.empty() && !m_failed && fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size()) Failed();
   m_buffer.clear();
 }
 

@@ -38,9 +38,9 @@ void AppendStateSummary(std::string* out, int64_t tick, const CGame& game) {
     if (game.m_listBullet.GetNext(pos).bHoming) ++homing;
   }
   char head[128];
-  int n = snprintf(head, sizeof head, "t=%lld state=%d target=%d bullets=%d homing=%d ship=",
-                   static_cast<long long>(tick), game.m_nState, game.m_nTargetCount,
-                   static_cast<int>(game.m_listBullet.GetCount()), homing);
+  int n =
+      snprintf(head, sizeof head, "t=%lld state=%d target=%d bullets=%d homing=%d ship=", static_cast<long long>(tick),
+               game.m_nState, game.m_nTargetCount, static_cast<int>(game.m_listBullet.GetCount()), homing);
   out->append(head, static_cast<size_t>(n));
   AppendDouble(out, game.m_dShipX);
   *out += ',';

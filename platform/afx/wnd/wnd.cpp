@@ -117,14 +117,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->nSig != AfxSig_end; ++entry) {
       if (entry->nMessage != message) continue;
       switch (entry->nSig) {
-        case AfxSig_vv:
-          (this->*entry->pfn.pfn_vv)();
-          return TRUE;
-        case AfxSig_hv:
-          *pResult = reinterpret_cast<LRESULT>((this->*entry->pfn.pfn_hv)());
-          return TRUE;
-        default:
-          return FALSE;
+        case AfxSig_vv: (this->*entry->pfn.pfn_vv)(); return TRUE;
+        case AfxSig_hv: *pResult = reinterpret_cast<LRESULT>((this->*entry->pfn.pfn_hv)()); return TRUE;
+        default: return FALSE;
       }
     }
   }

@@ -11,9 +11,7 @@ namespace w32font {
 namespace {
 
 // iconv writes code points in the host's byte order, so they land as char32_t.
-const char* Utf32Native() {
-  return std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-}
+const char* Utf32Native() { return std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE"; }
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1.
 // clang-format off

@@ -65,8 +65,7 @@ bool SelectStrike(FT_Face face, int height, LineMetrics* out) {
   int want = height == 0 ? kDefaultEm : std::abs(height);
   int best = 0;
   for (int i = 1; i < face->num_fixed_sizes; ++i)
-    if (std::abs(face->available_sizes[i].height - want) <
-        std::abs(face->available_sizes[best].height - want))
+    if (std::abs(face->available_sizes[i].height - want) < std::abs(face->available_sizes[best].height - want))
       best = i;
   if (FT_Select_Size(face, best) != 0) return false;
   const FT_Size_Metrics& m = face->size->metrics;

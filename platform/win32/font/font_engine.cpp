@@ -18,8 +18,7 @@ namespace w32font {
 
 class Font {
  public:
-  Font(FT_Face face, BYTE charSet, const FaceChoice& choice, const LineMetrics& metrics,
-       const RenderStyle& style)
+  Font(FT_Face face, BYTE charSet, const FaceChoice& choice, const LineMetrics& metrics, const RenderStyle& style)
       : face(face), decoder(charSet), glyphs(face, style), choice(choice), metrics(metrics) {}
   ~Font() { CloseFace(face); }
   Font(const Font&) = delete;
@@ -79,8 +78,7 @@ Font* CreateFont(const FontRequest& request) {
   {
     CodePageDecoder names(request.charSet);
     if (!names.ok()) return nullptr;
-    if (request.faceName)
-      query.family = names.ToUtf8(request.faceName, strnlen(request.faceName, kMaxFaceBytes));
+    if (request.faceName) query.family = names.ToUtf8(request.faceName, strnlen(request.faceName, kMaxFaceBytes));
   }
   query.lang = request.charSet == HANGUL_CHARSET ? "ko" : nullptr;
   query.weight = request.weight;
@@ -104,8 +102,8 @@ Font* CreateFont(const FontRequest& request) {
 
 void DestroyFont(Font* font) { delete font; }
 
-int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect,
-             UINT format, COLORREF color, bool opaque, COLORREF bkColor) {
+int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect, UINT format,
+             COLORREF color, bool opaque, COLORREF bkColor) {
   size_t bytes = 0;
   if (!font || !TextLength(text, length, &bytes) || BytesPerPixel(target) == 0) return 0;
   const int lineHeight = font->LineHeight();
@@ -125,8 +123,7 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
     y = int64_t(rect.bottom) - lineHeight;
 
   ClipBox clip = ClipToTarget(target, INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX / 4);
-  if (!(format & DT_NOCLIP))
-    clip = Intersect(clip, ClipToTarget(target, rect.left, rect.top, rect.right, rect.bottom));
+  if (!(format & DT_NOCLIP)) clip = Intersect(clip, ClipToTarget(target, rect.left, rect.top, rect.right, rect.bottom));
   if (clip.left >= clip.right || clip.top >= clip.bottom) return lineHeight;
 
   if (opaque) FillBox(target, Intersect(clip, ClipToTarget(target, x, y, x + width, y + lineHeight)), bkColor);
@@ -158,8 +155,6 @@ bool GetFontInfo(const Font* font, FontInfo* info) {
   return true;
 }
 
-bool HasGlyph(const Font* font, char32_t codePoint) {
-  return font && FT_Get_Char_Index(font->face, codePoint) != 0;
-}
+bool HasGlyph(const Font* font, char32_t codePoint) { return font && FT_Get_Char_Index(font->face, codePoint) != 0; }
 
 }  // namespace w32font

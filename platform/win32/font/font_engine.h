@@ -48,8 +48,8 @@ struct Target {
 // first. Returns the line height in pixels (also for an empty text, which draws
 // nothing), 0 on failure (no font, no text, a length below -1, an unusable target).
 // Allocates nothing once the text's glyphs are cached.
-int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect,
-             UINT format, COLORREF color, bool opaque, COLORREF bkColor);
+int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect, UINT format,
+             COLORREF color, bool opaque, COLORREF bkColor);
 
 // Width (sum of advances) and height (ascent + descent) of one line of text, as
 // DrawText places it. {0, 0} on failure.

@@ -49,7 +49,8 @@ MappedFile* MapFile(const char* path) {
     }
     if (found == nullptr) {
       void* base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (base != MAP_FAILED) found = &g_files.emplace_back(MappedFile{st.st_dev, st.st_ino, base, size_t(st.st_size), 0});
+      if (base != MAP_FAILED)
+        found = &g_files.emplace_back(MappedFile{st.st_dev, st.st_ino, base, size_t(st.st_size), 0});
     }
   }
   close(fd);

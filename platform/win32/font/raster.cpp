@@ -33,8 +33,7 @@ ClipBox ClipToTarget(const Target& target, int64_t left, int64_t top, int64_t ri
 }
 
 ClipBox Intersect(const ClipBox& a, const ClipBox& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 void FillBox(const Target& target, const ClipBox& box, COLORREF color) {
@@ -50,8 +49,7 @@ void FillBox(const Target& target, const ClipBox& box, COLORREF color) {
   }
 }
 
-void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph,
-                COLORREF color) {
+void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph, COLORREF color) {
   int bpp = BytesPerPixel(target);
   if (bpp == 0 || glyph.coverage.empty()) return;
   int64_t left = std::max<int64_t>(x, clip.left), right = std::min<int64_t>(x + glyph.width, clip.right);

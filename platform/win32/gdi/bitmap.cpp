@@ -18,8 +18,7 @@ Bitmap* SelectedBitmap(HDC hdc) {
 
 }  // namespace
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD) {
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD) {
   if (ppvBits != nullptr) *ppvBits = nullptr;
   if (pbmi == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr) return nullptr;
   const BITMAPINFOHEADER& header = pbmi->bmiHeader;
@@ -35,8 +34,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     uint32_t masks[3];
     std::memcpy(masks, after, sizeof masks);
     if (!PixelFormat::Make(header.biBitCount, masks, &format) || format.Palettised()) return nullptr;
-  } else if (header.biCompression != BI_RGB ||
-             !PixelFormat::Make(header.biBitCount, nullptr, &format)) {
+  } else if (header.biCompression != BI_RGB || !PixelFormat::Make(header.biBitCount, nullptr, &format)) {
     return nullptr;
   }
 

@@ -54,9 +54,8 @@ void CopyBytes(const PixelView& dst, const PixelView& src, const Rect64& r, bool
   size_t bytes = static_cast<size_t>(r.w) * bpp / 8;
   size_t dstOffset = static_cast<size_t>(r.dx) * bpp / 8, srcOffset = static_cast<size_t>(r.sx) * bpp / 8;
   int dy = static_cast<int>(r.dy), sy = static_cast<int>(r.sy);
-  ForEachRow(r, bottomFirst, [&](int i) {
-    std::memmove(dst.Row(dy + i) + dstOffset, src.Row(sy + i) + srcOffset, bytes);
-  });
+  ForEachRow(r, bottomFirst,
+             [&](int i) { std::memmove(dst.Row(dy + i) + dstOffset, src.Row(sy + i) + srcOffset, bytes); });
 }
 
 void Copy24To32(const PixelView& dst, const PixelView& src, const Rect64& r) {
@@ -81,8 +80,7 @@ void Copy32To24(const PixelView& dst, const PixelView& src, const Rect64& r) {
   });
 }
 
-void Convert(const PixelView& dst, const PixelView& src, const Rect64& r, bool bottomFirst,
-             bool rightFirst) {
+void Convert(const PixelView& dst, const PixelView& src, const Rect64& r, bool bottomFirst, bool rightFirst) {
   constexpr int kChunk = 256;
   Rgb buffer[kChunk];
   RowWriter writer(dst);

@@ -104,16 +104,11 @@ DWORD GetObjectType(HGDIOBJ h) {
   Object* object = table.Find(h);
   if (object == nullptr) return 0;
   switch (object->kind) {
-    case Kind::kDc:
-      return OBJ_MEMDC;
-    case Kind::kBitmap:
-      return OBJ_BITMAP;
-    case Kind::kFont:
-      return OBJ_FONT;
-    case Kind::kBrush:
-      return OBJ_BRUSH;
-    default:
-      return 0;
+    case Kind::kDc: return OBJ_MEMDC;
+    case Kind::kBitmap: return OBJ_BITMAP;
+    case Kind::kFont: return OBJ_FONT;
+    case Kind::kBrush: return OBJ_BRUSH;
+    default: return 0;
   }
 }
 

@@ -86,8 +86,7 @@ void FreePixels::operator()(BYTE* p) const noexcept {
 std::unique_ptr<Bitmap> NewBitmap(const PixelFormat& format, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   int stride = Stride(width, format.bpp);
-  if (stride == 0 || static_cast<uint64_t>(stride) * static_cast<uint64_t>(height) > kMaxPixelBytes)
-    return nullptr;
+  if (stride == 0 || static_cast<uint64_t>(stride) * static_cast<uint64_t>(height) > kMaxPixelBytes) return nullptr;
   auto bitmap = std::make_unique<Bitmap>();
   const size_t bytes = static_cast<size_t>(stride) * height;
   if (bytes >= kMappedPixelBytes) {

@@ -4,9 +4,9 @@
 // the wrong kind finds nothing instead of freed memory. The table is guarded by one
 // short lock: a call looks its objects up under the lock, copies out what it needs
 // and does its pixel work outside it. The lock is taken for every drawing call (a
-// frame makes thousands), and held for a few loads and stores, so it is a spinlock. An object cannot be deleted while it is selected
-// into a DC, so what a DC points to stays alive; using one object from two threads at
-// once is the caller's to serialise, as on Windows.
+// frame makes thousands), and held for a few loads and stores, so it is a spinlock. An object cannot be deleted while
+// it is selected into a DC, so what a DC points to stays alive; using one object from two threads at once is the
+// caller's to serialise, as on Windows.
 #pragma once
 
 #include <array>
@@ -33,8 +33,8 @@ struct Object {
   Object& operator=(const Object&) = delete;
 
   Kind kind;
-  bool stock = false;   // never deleted
-  int selections = 0;   // DCs that have it selected
+  bool stock = false;  // never deleted
+  int selections = 0;  // DCs that have it selected
   HGDIOBJ handle = nullptr;
 };
 
@@ -171,7 +171,7 @@ class Table {
   SpinLock lock_;
   // Slots live in fixed chunks, so growing the table never moves one.
   std::array<std::unique_ptr<Slot[]>, kMaxObjects / kChunk> chunks_;
-  uint32_t used_ = 0;              // slots handed out so far
+  uint32_t used_ = 0;               // slots handed out so far
   uint32_t freeHead_ = UINT32_MAX;  // a list of freed slots through nextFree
   Bitmap* stockBitmap_ = nullptr;
   Font* stockFont_ = nullptr;

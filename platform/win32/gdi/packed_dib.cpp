@@ -61,10 +61,8 @@ bool ReadHeader(const Bytes& in, DibHeader* h) {
     case 52:
     case 56:
     case 108:
-    case 124:
-      break;
-    default:
-      return false;
+    case 124: break;
+    default: return false;
   }
   h->width = static_cast<int32_t>(in.U32(4));
   h->height = static_cast<int32_t>(in.U32(8));

@@ -56,15 +56,13 @@ bool PixelFormat::Make(int bpp, const uint32_t* masks, PixelFormat* out) {
       static const uint32_t kRgb16[3] = {0x7C00, 0x03E0, 0x001F};
       static const uint32_t kRgb32[3] = {0xFF0000, 0x00FF00, 0x0000FF};
       const uint32_t* m = masks != nullptr ? masks : (bpp == 16 ? kRgb16 : kRgb32);
-      if (!MakeChannel(m[0], bpp, &f.red) || !MakeChannel(m[1], bpp, &f.green) ||
-          !MakeChannel(m[2], bpp, &f.blue))
+      if (!MakeChannel(m[0], bpp, &f.red) || !MakeChannel(m[1], bpp, &f.green) || !MakeChannel(m[2], bpp, &f.blue))
         return false;
       if ((m[0] & m[1]) != 0 || (m[0] & m[2]) != 0 || (m[1] & m[2]) != 0) return false;
       f.plain32 = bpp == 32 && m[0] == kRgb32[0] && m[1] == kRgb32[1] && m[2] == kRgb32[2];
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   *out = f;
   return true;
@@ -194,8 +192,7 @@ void RowWriter::Write(int x, int y, int n, const Rgb* in) {
         p[3] = static_cast<BYTE>(v >> 24);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

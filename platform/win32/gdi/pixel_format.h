@@ -12,9 +12,7 @@ namespace w32gdi {
 
 using Rgb = uint32_t;
 
-inline Rgb RgbFromColorref(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+inline Rgb RgbFromColorref(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF ColorrefFromRgb(Rgb c) { return RgbFromColorref(c); }  // the same swap
 
 // One colour channel of a 16- or 32-bit pixel: a contiguous run of bits.
@@ -25,9 +23,9 @@ struct Channel {
 };
 
 struct PixelFormat {
-  int bpp = 0;                // 1 (the stock bitmap only), 4, 8, 16, 24 or 32
-  Channel red, green, blue;   // 16 and 32 bits
-  bool plain32 = false;       // 32 bits laid out B, G, R, X
+  int bpp = 0;               // 1 (the stock bitmap only), 4, 8, 16, 24 or 32
+  Channel red, green, blue;  // 16 and 32 bits
+  bool plain32 = false;      // 32 bits laid out B, G, R, X
 
   // masks: red, green, blue, or NULL for the BI_RGB layout (5-5-5 at 16 bits,
   // B, G, R, X at 32). False for a depth not listed or masks that are empty, not

@@ -7,8 +7,8 @@
 
 using namespace w32gdi;
 
-HFONT CreateFontA(int cHeight, int, int, int, int cWeight, DWORD bItalic, DWORD, DWORD, DWORD iCharSet,
-                  DWORD, DWORD, DWORD, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+HFONT CreateFontA(int cHeight, int, int, int, int cWeight, DWORD bItalic, DWORD, DWORD, DWORD iCharSet, DWORD, DWORD,
+                  DWORD, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
   w32font::FontRequest request{cHeight,
                                cWeight,
                                bItalic != 0,

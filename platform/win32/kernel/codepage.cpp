@@ -19,8 +19,7 @@ constexpr UINT kKorean = 949;
 
 class Converter {
  public:
-  Converter()
-      : m_cd(iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949")) {}
+  Converter() : m_cd(iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949")) {}
   ~Converter() {
     if (ok()) iconv_close(m_cd);
   }

@@ -35,8 +35,8 @@ void ShowIcon(Window& window) {
   int width = 0, height = 0;
   const DWORD* argb = nullptr;
   if (icon == nullptr || !Win32GetIconPixels(icon, &width, &height, &argb)) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<DWORD*>(argb), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<DWORD*>(argb), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window.sdl, surface);
   SDL_FreeSurface(surface);
@@ -94,9 +94,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hWnd, WM_CLOSE, 0, 0);
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(hWnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       if (BeginPaint(hWnd, &ps) != nullptr) EndPaint(hWnd, &ps);
@@ -105,10 +103,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETICON:
       if (wParam != ICON_BIG && wParam != ICON_SMALL) return 0;
       return SetIcon(*window, wParam, reinterpret_cast<HICON>(lParam));
-    case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->icon_big : window->icon_small);
-    default:
-      return 0;
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->icon_big : window->icon_small);
+    default: return 0;
   }
 }
 
@@ -116,15 +112,9 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
   if (lpMsg == nullptr || lpMsg->hwnd != hDlg || OwnWindow(hDlg) == nullptr) return FALSE;
   if (lpMsg->message != WM_KEYDOWN) return FALSE;
   switch (lpMsg->wParam) {
-    case VK_RETURN:
-      SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-      return TRUE;
-    case VK_ESCAPE:
-      SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      return TRUE;
-    case VK_TAB:
-      return TRUE;  // the focus would move to the next control; there are none
-    default:
-      return FALSE;
+    case VK_RETURN: SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); return TRUE;
+    case VK_ESCAPE: SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return TRUE;
+    case VK_TAB: return TRUE;  // the focus would move to the next control; there are none
+    default: return FALSE;
   }
 }

@@ -51,8 +51,7 @@ HWND Fail(DWORD code, const std::string& reason) {
 
 }  // namespace
 
-HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLGPROC lpDialogFunc,
-                                LPARAM dwInitParam) {
+HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
   // The template is read no further than the resources that hold it.
   const size_t available = lpTemplate == nullptr ? 0 : Win32ModuleBytesFrom(lpTemplate);
   if (available == 0) return Fail(ERROR_INVALID_PARAMETER, "the dialog template is not in a module's resources");
@@ -100,7 +99,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
   window->front.AttachWindow(window->sdl, window->scale);
   window->sdl_id = SDL_GetWindowID(window->sdl);
   X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
-  SDL_StopTextInput();  // keys only; no character messages, no input method
+  SDL_StopTextInput();                                   // keys only; no character messages, no input method
 
   const HWND hwnd = AddWindow(window);
   CallWindow(window, WM_INITDIALOG, 0, dwInitParam);
@@ -116,7 +115,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "video";
     DestroyWindow(hwnd);
     return Fail(ERROR_DEVICE_NOT_AVAILABLE, "the " + driver + " driver gives the window no surface to draw on" +
-                (error.empty() ? std::string() : " (" + error + ")"));
+                                                (error.empty() ? std::string() : " (" + error + ")"));
   }
   if ((dlg.style & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
   return hwnd;

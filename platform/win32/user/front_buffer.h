@@ -76,14 +76,13 @@ class FrontBuffer {
   bool PresentShm();  // under mutex_; false when there is no shared-memory present
 
   std::recursive_mutex mutex_;
-  Dib front_;                   // pixels under mutex_; the fields change only on the window's thread
-  Dib paint_;                   // the window's thread only
-  uint64_t frames_ = 0;         // frames released through Unlock, under mutex_
-  uint64_t paint_frames_ = 0;   // frames_ when the paint copy was taken
-  bool dead_ = false;           // under mutex_
+  Dib front_;                          // pixels under mutex_; the fields change only on the window's thread
+  Dib paint_;                          // the window's thread only
+  uint64_t frames_ = 0;                // frames released through Unlock, under mutex_
+  uint64_t paint_frames_ = 0;          // frames_ when the paint copy was taken
+  bool dead_ = false;                  // under mutex_
   std::unique_ptr<ShmPresenter> shm_;  // under mutex_, as is its connection
   std::atomic<bool> present_requested_{false};
   std::vector<Uint32> scaled_row_;  // under mutex_: one row of another format before it is spread
   int scale_ = 1;                   // set before the buffer is known to other threads
-
 };

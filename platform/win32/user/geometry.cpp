@@ -66,8 +66,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   if ((uFlags & SWP_HIDEWINDOW) != 0) ShowWindow(hWnd, SW_HIDE);
   if ((uFlags & SWP_SHOWWINDOW) != 0) ShowWindow(hWnd, SW_SHOW);
   // Only the top of the z-order is offered, and only a visible window can be raised.
-  if ((uFlags & SWP_NOZORDER) == 0 && hWndInsertAfter == HWND_TOP && window->shown &&
-      (uFlags & SWP_NOACTIVATE) == 0) {
+  if ((uFlags & SWP_NOZORDER) == 0 && hWndInsertAfter == HWND_TOP && window->shown && (uFlags & SWP_NOACTIVATE) == 0) {
     SDL_RaiseWindow(window->sdl);
   }
   return TRUE;
@@ -76,18 +75,15 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXICON:
-    case SM_CYICON:
-      return 32;
+    case SM_CYICON: return 32;
     case SM_CXSMICON:
-    case SM_CYSMICON:
-      return 16;
+    case SM_CYSMICON: return 16;
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
       SDL_DisplayMode mode;
       if (!VideoRunning() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
       return nIndex == SM_CXSCREEN ? mode.w : mode.h;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }

@@ -72,32 +72,24 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
   WindowPtr window = WindowFromSdlId(event.windowID);
   if (window == nullptr || window->destroying) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      Enqueue(Message(window->hwnd, WM_CLOSE));
-      break;
+    case SDL_WINDOWEVENT_CLOSE: Enqueue(Message(window->hwnd, WM_CLOSE)); break;
     case SDL_WINDOWEVENT_EXPOSED:
       PresentWindow(*window);  // the last frame at once; WM_PAINT follows
       window->invalid = true;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      {
-        const int width = std::max(event.data1 / window->scale, 1);
-        const int height = std::max(event.data2 / window->scale, 1);
-        if (window->front.Resize(width, height)) {
-          window->client_width = width;
-          window->client_height = height;
-        }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const int width = std::max(event.data1 / window->scale, 1);
+      const int height = std::max(event.data2 / window->scale, 1);
+      if (window->front.Resize(width, height)) {
+        window->client_width = width;
+        window->client_height = height;
       }
+    }
       window->invalid = true;
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focus_window = window->hwnd;
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      ReleaseHeldKeys(*window);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focus_window = window->hwnd; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseHeldKeys(*window); break;
+    default: break;
   }
 }
 
@@ -108,15 +100,10 @@ void Translate(const SDL_Event& event) {
         if (!window->destroying) Enqueue(Message(window->hwnd, WM_CLOSE));
       }
       return;
-    case SDL_WINDOWEVENT:
-      TranslateWindowEvent(event.window);
-      return;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); return;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      TranslateKey(event.key);
-      return;
-    default:
-      break;
+    case SDL_KEYUP: TranslateKey(event.key); return;
+    default: break;
   }
   if (event.type != 0 && event.type == PresentEventType()) {
     WindowPtr window = LookupWindow(static_cast<HWND>(event.user.data1));

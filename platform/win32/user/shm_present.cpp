@@ -63,9 +63,7 @@ void Unwatch(Display* display) {
 }
 
 // Shared memory works only where the server runs on this machine.
-bool IsLocal(const char* name) {
-  return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
-}
+bool IsLocal(const char* name) { return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0); }
 
 }  // namespace
 
@@ -182,8 +180,7 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(SDL_Window* window) {
   // pixels show the same colours there too.
   const Visual* v = attrs.visual;
   if (attrs.depth != 24 || v == nullptr || (v->c_class != TrueColor && v->c_class != DirectColor) ||
-      v->red_mask != 0xFF0000 ||
-      v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+      v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
     return nullptr;
   impl->visual = attrs.visual;
   impl->completion = XShmGetEventBase(display) + ShmCompletion;

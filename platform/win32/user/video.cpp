@@ -14,8 +14,8 @@ namespace {
 // Held while SDL is brought up or down and while another thread pushes an event, so a
 // push never meets a subsystem half shut down.
 std::mutex video_mutex;
-bool video_up = false;     // under video_mutex
-int windows_open = 0;      // window's thread
+bool video_up = false;  // under video_mutex
+int windows_open = 0;   // window's thread
 std::atomic<Uint32> first_event{0};
 
 void Push(Uint32 type, HWND hwnd) {

@@ -97,8 +97,14 @@ bool X11SetFrameWish(SDL_Window* window, const FrameWish& wish) {
   // The Motif hints: which fields count, the functions offered, the decorations drawn.
   enum : long { kFunctions = 1, kDecorations = 2 };
   enum : long { kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
-  enum : long { kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
-                kDecorMaximize = 64 };
+  enum : long {
+    kDecorBorder = 2,
+    kDecorResize = 4,
+    kDecorTitle = 8,
+    kDecorMenu = 16,
+    kDecorMinimize = 32,
+    kDecorMaximize = 64
+  };
   long functions = kFuncMove;
   long decorations = kDecorBorder;
   if (wish.close) functions |= kFuncClose;
