@@ -107,9 +107,7 @@ wait_for_window "$game_pid" 20
 wm_class=$(xprop -id "$wid" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$wm_class" = "$startup_class" ] || fail "the window's WM_CLASS is '$wm_class', the entry's StartupWMClass '$startup_class'"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-xdotool key --clearmodifiers alt+F4
-wait_exit "$game_pid" 10
+close_with_alt_f4 "$game_pid" 10
 game_pid=
 [ "$status" -eq 0 ] || fail "the installed pellux ended with status $status (see $out/pellux.log)"
 passed "the installed pellux opened its window (WM_CLASS $wm_class) and closed with status 0"

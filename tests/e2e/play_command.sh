@@ -21,9 +21,7 @@ trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; kill "$xvfb_pid" 2>/de
 scripts/play >"$out/play.log" 2>&1 </dev/null &
 game_pid=$!
 wait_for_window "$game_pid" 60
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-xdotool key --clearmodifiers alt+F4
-wait_exit "$game_pid" 10
+close_with_alt_f4 "$game_pid" 10
 game_pid=
 [ "$status" -eq 0 ] || fail "scripts/play ended with status $status"
 echo "play: scripts/play opened the window; Alt+F4 closed it with status 0"

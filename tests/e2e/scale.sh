@@ -36,9 +36,7 @@ shot() {
   [ "$w" = "$width" ] && [ "$h" = "$height" ] || fail "$name: the window is ${w}x${h}, not ${width}x${height}"
   sleep 0.5  # a few ticks: the frame is the game's, not the erased background
   import -window "$wid" "$out/$name.png" 2>/dev/null || fail "$name: no screenshot"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  wait_exit "$game_pid"
+  close_with_alt_f4 "$game_pid"
   game_pid=
   [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$out/$name.stderr")"
   echo "scale: $name: ${w}x${h}"

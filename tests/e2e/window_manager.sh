@@ -68,9 +68,7 @@ import -window root "$out/root.png" 2>/dev/null || fail "no screenshot"
 convert "$out/root.png" -crop "$((400 + fl + fr))x$((300 + ft + fb))+$((left - fl))+$((top - ft))" +repage \
   "$out/framed.png" || fail "cannot crop the screenshot"
 
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
-wait_exit "$game_pid"
+close_with_alt_f4 "$game_pid"
 game_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4: $(cat "$out/pellux.stderr")"
 note "Alt+F4 through openbox closed the game, exit status 0"

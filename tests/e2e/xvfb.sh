@@ -43,3 +43,11 @@ wait_exit() {
   wait "$pid"
   status=$?
 }
+
+# close_with_alt_f4 PID [SECONDS]: focuses the game's window (wid), presses Alt+F4 as a
+# player would, and waits for PID to end; sets status.
+close_with_alt_f4() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key --clearmodifiers alt+F4
+  wait_exit "$@"
+}
