@@ -7,6 +7,7 @@
 set -uo pipefail
 pellux=$1 seat=$2 out=$3
 fail() { echo "wayland: FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/xvfb.sh"  # wait_exit
 command -v weston >/dev/null || fail "weston is not installed (scripts/deps installs it)"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -62,13 +63,7 @@ play() {
   echo "wayland: x$scale: window appeared; $commits frames committed"
 
   kill -TERM "$game_pid"
-  for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "x$scale: the game did not end on SIGTERM"
-  wait "$game_pid"
-  status=$?
+  wait_exit "$game_pid"
   game_pid=
   [ "$status" -eq 0 ] || fail "x$scale: exit status $status after SIGTERM: $(cat "$out/pellux.stderr")"
   echo "wayland: x$scale: closed, exit status 0"
