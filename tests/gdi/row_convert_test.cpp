@@ -42,23 +42,4 @@ TEST(GdiRowConvert, MatchesPixelByPixelAtEveryWidthAndAlignment) {
   }
 }
 
-TEST(GdiRowConvert, ScaledRowsRepeatEachPixelAndStayInTheRow) {
-  constexpr BYTE kGuard = 0xEE;
-  for (int scale : {1, 2, 3, 8}) {
-    for (int n : {0, 1, 5, 7}) {
-      SCOPED_TRACE(testing::Message() << n << " pixels at scale " << scale);
-      std::vector<BYTE> src(3 * n);  // exactly the row, for the address sanitizer
-      for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<BYTE>(i * 53 + 7);
-      std::vector<BYTE> dst(4 * n * scale + 4, kGuard);
-      w32gdi::Row24To32Scaled(src.data(), dst.data(), n, scale);
-      std::vector<BYTE> expected;
-      const std::vector<BYTE> pixels = Reference(src.data(), n);
-      for (int x = 0; x < n; ++x)
-        for (int i = 0; i < scale; ++i) expected.insert(expected.end(), &pixels[4 * x], &pixels[4 * x] + 4);
-      expected.insert(expected.end(), 4, kGuard);
-      ASSERT_EQ(dst, expected);
-    }
-  }
-}
-
 }  // namespace

@@ -30,7 +30,8 @@ void DestroyFont(Font* font);
 // Largest |height| CreateFont accepts, in pixels.
 constexpr int kMaxPixelHeight = 2048;
 
-// A bottom-up DIB: row y starts at bits + stride * (height - 1 - y); 24 (B,G,R) or
+// A bottom-up DIB: row y starts at bits + stride * (height - 1 - y), the stride negative
+// for rows stored top-down; 24 (B,G,R) or
 // 32 (B,G,R,X) bits per pixel; other depths: nothing drawn.
 struct Target {
   BYTE* bits;

@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace w32font {
 
@@ -22,7 +23,7 @@ BYTE Mix(BYTE under, BYTE over, unsigned a) {
 int BytesPerPixel(const Target& target) {
   if (!target.bits || target.width <= 0 || target.height <= 0) return 0;
   int bpp = target.bitsPerPixel == 24 ? 3 : target.bitsPerPixel == 32 ? 4 : 0;
-  if (bpp == 0 || target.stride < int64_t(target.width) * bpp) return 0;
+  if (bpp == 0 || std::abs(int64_t(target.stride)) < int64_t(target.width) * bpp) return 0;
   return bpp;
 }
 

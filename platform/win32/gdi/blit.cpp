@@ -132,7 +132,7 @@ bool LeanCopy(const PixelView& dst, const PixelView& src, int x, int y, int w, i
   const size_t pixel = static_cast<size_t>(f.bpp / 8), bytes = static_cast<size_t>(w) * pixel;
   BYTE* d = dst.Row(y) + static_cast<size_t>(x) * pixel;
   const BYTE* s = src.Row(sy) + static_cast<size_t>(sx) * pixel;
-  // Rows are stored bottom-up: the next row down is a stride lower in memory.
+  // The next row down is a stride lower in memory (higher where rows are stored top-down).
   for (int i = 0;;) {
     CopyRow(d, s, bytes);
     if (++i == h) break;

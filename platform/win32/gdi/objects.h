@@ -50,13 +50,21 @@ struct Bitmap : Object {
   Bitmap() : Object(Kind::kBitmap) {}
   PixelFormat format;
   int width = 0;
-  int height = 0;  // rows are stored bottom-up
+  int height = 0;
   int stride = 0;
   BYTE* bits = nullptr;  // NULL only for the stock bitmap
-  std::unique_ptr<BYTE, FreePixels> storage;
-  std::array<RGBQUAD, 256> palette{};  // 2^bpp entries used at 4 and 8 bits
+  bool topDown = false;  // rows stored from the top (a window's bitmap); else bottom-up, as every DIB
+  std::unique_ptr<BYTE, FreePixels> storage;  // empty for pixels the bitmap does not own
+  std::array<RGBQUAD, 256> palette{};         // 2^bpp entries used at 4 and 8 bits
 
-  PixelView View() const { return PixelView{bits, width, height, stride, &format, palette.data()}; }
+  // Rows stored top-down are seen as bottom-up ones counted from the other end: the last
+  // row in memory is where a bottom-up bitmap's first one would be, and each row down is
+  // a stride further on. So every row address is the one formula of PixelView::Row.
+  PixelView View() const {
+    if (!topDown) return PixelView{bits, width, height, stride, &format, palette.data()};
+    return PixelView{
+        bits + static_cast<ptrdiff_t>(stride) * (height - 1), width, height, -stride, &format, palette.data()};
+  }
 };
 
 struct Font : Object {

@@ -41,7 +41,9 @@ bool SameLayout(const PixelFormat& a, const PixelFormat& b);
 // Row length in bytes, padded to 4; 0 if it does not fit an int.
 int Stride(int width, int bpp);
 
-// Where a call finds a bitmap's pixels; copied out of the table under its lock.
+// Where a call finds a bitmap's pixels; copied out of the table under its lock. Row y
+// starts at bits + stride * (height - 1 - y); the stride is negative for rows stored
+// top-down (Bitmap::View).
 struct PixelView {
   BYTE* bits;
   int width;

@@ -56,14 +56,6 @@ void Row24To32Words(const BYTE* s, BYTE* d, int n) {
   Row24To32Pixels(s, d, n - x);
 }
 
-void Row24To32Scaled(const BYTE* src, BYTE* dst, int n, int scale) {
-  if (scale <= 1) return Row24To32(src, dst, n);
-  for (int x = 0; x < n; ++x, src += 3) {
-    const BYTE pixel[4] = {src[0], src[1], src[2], 0};
-    for (int i = 0; i < scale; ++i, dst += 4) std::memcpy(dst, pixel, 4);
-  }
-}
-
 void Row24To32(const BYTE* src, BYTE* dst, int n) {
 #ifdef PELLUX_X86
   static const RowFn row = ChooseRow24To32();

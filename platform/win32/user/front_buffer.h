@@ -1,11 +1,12 @@
-// The window's front buffer: a 24-bit DIB section in a memory DC that GetDC hands out,
-// widened once, row by row, straight into what is presented. 24 bits is the game's own
-// depth, so its last copy of a frame is a plain one. On a local X server the frame goes
-// out through a shared-memory image of our own (shm_present.h) at once, from the thread
-// that releases the DC; elsewhere the window's thread copies it into SDL's window surface
-// when asked. One short lock of its own guards it; the window's thread never waits for
-// another thread while holding it, so a drawing thread that holds it from GetDC to
-// ReleaseDC cannot deadlock with it.
+// The window's front buffer: a bitmap in a memory DC that GetDC hands out, 32 bits a pixel
+// with rows from the top, as the screen's are. On a local X server at scale 1 its pixels
+// are the shared-memory image itself (shm_present.h): a frame copied onto the DC (the
+// game's copy widens its 24-bit frame on the way) is what the server reads, with no copy
+// between, and it goes out at once from the thread that releases the DC. At a larger scale
+// that thread spreads it into the image; elsewhere the window's thread copies it into
+// SDL's window surface when asked. One short lock of its own guards it; the window's
+// thread never waits for another thread while holding it, so a drawing thread that holds
+// it from GetDC to ReleaseDC cannot deadlock with it.
 #pragma once
 
 #include <SDL.h>
@@ -42,9 +43,10 @@ class FrontBuffer {
   bool PresentsItself();
 
   // Any thread (GetDC/ReleaseDC). Lock gives the DC, or NULL (and holds nothing) once
-  // destroyed; it is recursive for the thread that holds it. Unlock counts a new frame
-  // and, still under the lock, presents it through shared memory, or else asks the
-  // window's thread once to present it.
+  // destroyed; it is recursive for the thread that holds it. Where the pixels are the
+  // shared image, it first waits (bounded) for the server to finish reading the last frame.
+  // Unlock counts a new frame and, still under the lock, presents it through shared memory,
+  // or else asks the window's thread once to present it.
   HDC Lock();
   void Unlock(HWND owner);
 
@@ -59,6 +61,7 @@ class FrontBuffer {
   void EndPaint();
 
  private:
+  // Rows from the top: row y starts at bits + pitch * y.
   struct Dib {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -66,18 +69,27 @@ class FrontBuffer {
     BYTE* bits = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;
+    int pitch = 0;
   };
-  static bool MakeDib(int width, int height, Dib* out);
+  // pixels NULL: memory of the bitmap's own; else the caller's, pitch bytes a row.
+  static bool MakeDib(int width, int height, BYTE* pixels, int pitch, Dib* out);
   static void FreeDib(Dib* dib);
   static void CopyPixels(const Dib& from, Dib* to);
+  // Under mutex_: fresh's bitmap takes the place of front_'s in front_'s DC (the handle the
+  // drawing threads know), fresh's DC is freed.
+  bool Adopt(Dib* fresh);
+  // Under mutex_: the front buffer's pixels move into the shared image (scale 1, where
+  // there is one) or out of it into memory of its own, keeping what they show.
+  void UseSharedImage();
+  void UseOwnMemory();
   // The front buffer into a width x height target of that SDL format, scaled.
-  void WidenInto(BYTE* pixels, int pitch, int width, int height, Uint32 format, int scale);
+  void SpreadInto(BYTE* pixels, int pitch, int width, int height, Uint32 format, int scale);
   bool PresentShm();  // under mutex_; false when there is no shared-memory present
 
   std::recursive_mutex mutex_;
   Dib front_;                          // pixels under mutex_; the fields change only on the window's thread
   Dib paint_;                          // the window's thread only
+  bool shared_ = false;                // front_'s pixels are shm_'s image; under mutex_
   uint64_t frames_ = 0;                // frames released through Unlock, under mutex_
   uint64_t paint_frames_ = 0;          // frames_ when the paint copy was taken
   bool dead_ = false;                  // under mutex_

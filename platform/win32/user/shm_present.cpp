@@ -15,9 +15,9 @@
 
 namespace {
 
-// How long a present waits for the server to finish with the last frame before it gives
-// this one up: far beyond a healthy server's fraction of a millisecond, and short of the
-// 30 ms of a tick, so a stalled server slows no game down.
+// How long a frame waits for the server to finish reading the last one out of the image
+// before it is drawn anyway: far beyond a healthy server's fraction of a millisecond, and
+// short of the 30 ms of a tick, so a stalled server slows no game down.
 constexpr int kCompletionWaitMs = 20;
 
 // Xlib has one error handler for the whole process. Ours marks the presenter whose
@@ -75,7 +75,7 @@ struct ShmPresenter::Impl {
   int completion = 0;  // the event type of ShmCompletion
   XImage* image = nullptr;
   XShmSegmentInfo segment = {};
-  bool in_flight = false;  // a put whose completion is not yet read
+  int in_flight = 0;  // puts whose completion is not yet read
   std::atomic<bool> failed{false};
 
   ~Impl() {
@@ -99,7 +99,7 @@ struct ShmPresenter::Impl {
     shmdt(segment.shmaddr);
     image = nullptr;
     segment = {};
-    in_flight = false;
+    in_flight = 0;
   }
 
   bool MakeImage(int width, int height) {
@@ -135,14 +135,14 @@ struct ShmPresenter::Impl {
     return true;
   }
 
-  // Reads the completion of the last put, waiting for it at most kCompletionWaitMs.
+  // Reads the completions of the puts sent, waiting for them at most kCompletionWaitMs.
   bool AwaitCompletion() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kCompletionWaitMs);
     XEvent event;
-    while (in_flight) {
-      while (XCheckTypedEvent(display, completion, &event)) in_flight = false;
-      if (!in_flight || failed) break;
+    while (in_flight > 0) {
+      while (in_flight > 0 && XCheckTypedEvent(display, completion, &event)) --in_flight;
+      if (in_flight == 0 || failed) break;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return false;
       pollfd fd = {ConnectionNumber(display), POLLIN, 0};
@@ -191,10 +191,9 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(SDL_Window* window) {
   return std::unique_ptr<ShmPresenter>(new ShmPresenter(std::move(impl)));
 }
 
-uint8_t* ShmPresenter::Begin(int width, int height, int* pitch) {
+uint8_t* ShmPresenter::Image(int width, int height, int* pitch) {
   Impl& p = *impl_;
   if (p.failed || width <= 0 || height <= 0) return nullptr;
-  if (!p.AwaitCompletion()) return nullptr;
   if ((p.image == nullptr || p.image->width != width || p.image->height != height) && !p.MakeImage(width, height)) {
     p.failed = true;  // no image of the new size: SDL's present takes over
     return nullptr;
@@ -203,12 +202,14 @@ uint8_t* ShmPresenter::Begin(int width, int height, int* pitch) {
   return reinterpret_cast<uint8_t*>(p.image->data);
 }
 
-void ShmPresenter::Finish() {
+bool ShmPresenter::AwaitIdle() { return !impl_->failed && impl_->AwaitCompletion(); }
+
+void ShmPresenter::Put() {
   Impl& p = *impl_;
   if (p.image == nullptr || p.failed) return;
   XShmPutImage(p.display, p.window, p.gc, p.image, 0, 0, 0, 0, p.image->width, p.image->height, True);
   XFlush(p.display);
-  p.in_flight = true;
+  ++p.in_flight;
 }
 
 bool ShmPresenter::Broken() const { return impl_->failed; }

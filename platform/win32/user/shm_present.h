@@ -3,7 +3,8 @@
 // same copy but waits for a round trip to the server (an XSync, with its reply
 // allocated) on every present; here a present sends the image and returns, and the
 // server's completion event for it is read before the image is drawn into again, 30 ms
-// later, when it has long arrived. The connection is ours alone, so any thread may
+// later, when it has long arrived. The window's front buffer draws straight into the
+// image where it can. The connection is ours alone, so any thread may
 // present, one at a time (the caller serialises: the front buffer's lock).
 #pragma once
 
@@ -21,13 +22,16 @@ class ShmPresenter {
   ShmPresenter(const ShmPresenter&) = delete;
   ShmPresenter& operator=(const ShmPresenter&) = delete;
 
-  // The image to draw the next frame into: width x height pixels of 4 bytes (B, G, R, X),
-  // rows from the top, *pitch bytes apart. Waits (at most a bounded time) until the
-  // server has finished reading the last frame out of it. nullptr when this frame cannot
-  // be shown: the server is that far behind, or the image could not be made (Broken).
-  uint8_t* Begin(int width, int height, int* pitch);
-  // Sends the frame drawn since Begin to the window; does not wait for the server.
-  void Finish();
+  // The image, width x height pixels of 4 bytes (B, G, R, X), rows from the top, *pitch
+  // bytes apart; made anew when the size differs (the old pixels are then gone). nullptr
+  // when it cannot be made: the presenter is Broken from then on.
+  uint8_t* Image(int width, int height, int* pitch);
+  // Waits, at most a bounded time, until the server has read every frame put so far out
+  // of the image, so that it can be drawn into again. False when the server is that far
+  // behind (or Broken).
+  bool AwaitIdle();
+  // Sends the whole image to the window; does not wait for the server.
+  void Put();
 
   // True once the server refused something: the caller goes back to SDL's present.
   bool Broken() const;
