@@ -252,10 +252,10 @@ int main(int argc, char** argv) {
 
   std::printf(
       "What is measured: BM_Render/N is CGame::Render of the game in play with N bullets into\n"
-      "a 24-bit stand-in for the window (the depth of the game's window: its front buffer is\n"
-      "24-bit and the present widens it), the final copy included; BM_Render32 the same into a\n"
-      "32-bit one, the final copy widening every pixel. The ratios use BM_Render, the window\n"
-      "the game really draws to. BM_SDL2Frame/N is the same frame\n"
+      "the window's own bitmap (32 bits, rows from the top: at scale 1 on X11 it is what the\n"
+      "server reads), the final copy included, which widens every pixel of the 24-bit frame;\n"
+      "BM_Render24 the same into a 24-bit target, a plain final copy, for comparison. The\n"
+      "ratios use BM_Render, the window the game really draws to. BM_SDL2Frame/N is the same frame\n"
       "composed with SDL2 surfaces of 32 bits (BM_SDL2Frame24: 24), the texts rendered once by\n"
       "SDL_ttf. BM_MemcpyFloor is two copies of 360,000 bytes. BM_Update/N and BM_Tick/N\n"
       "(Update, then Render) run in steady play, the play time held where the target is N; a\n"
@@ -287,20 +287,20 @@ int main(int argc, char** argv) {
   Row("Render(2000) / SDL2Frame24(2000), 24-bit SDL surfaces", Fmt("%.3f", v), "<= 0.2 (5x faster)",
       Verdict(v <= 0.2, v));
   v = r50 / floor;
-  Row("Render(50) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
+  Row("Render(50) / MemcpyFloor, the window", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
   v = r500 / floor;
-  Row("Render(500) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "(between)", "");
+  Row("Render(500) / MemcpyFloor, the window", Fmt("%.2f", v), "(between)", "");
   v = r2000 / floor;
-  Row("Render(2000) / MemcpyFloor, the window (24-bit)", Fmt("%.2f", v), "<= 2.5", Verdict(v <= 2.5, v));
+  Row("Render(2000) / MemcpyFloor, the window", Fmt("%.2f", v), "<= 2.5", Verdict(v <= 2.5, v));
   v = Us(m, "BM_RenderReady") / floor;
   Row("RenderReady / MemcpyFloor, the ready screen", Fmt("%.2f", v), "<= 2", Verdict(v <= 2, v));
   v = Us(m, "BM_RenderGameOver") / floor;
   Row("RenderGameOver / MemcpyFloor, the game-over screen", Fmt("%.2f", v), "(for comparison)", "");
-  // The same frame into a 32-bit window, for comparison: the final copy widens every pixel.
-  v = Us(m, "BM_Render32/50") / floor;
-  Row("Render32(50) / MemcpyFloor, a 32-bit window", Fmt("%.2f", v), "(for comparison)", "");
-  v = Us(m, "BM_Render32/2000") / floor;
-  Row("Render32(2000) / MemcpyFloor, a 32-bit window", Fmt("%.2f", v), "(for comparison)", "");
+  // The same frame into a 24-bit target, for comparison: a plain final copy, no widening.
+  v = Us(m, "BM_Render24/50") / floor;
+  Row("Render24(50) / MemcpyFloor, a 24-bit target", Fmt("%.2f", v), "(for comparison)", "");
+  v = Us(m, "BM_Render24/2000") / floor;
+  Row("Render24(2000) / MemcpyFloor, a 24-bit target", Fmt("%.2f", v), "(for comparison)", "");
   v = t2000 / kTickBudgetUs * 100;
   Row("Tick(2000) share of the 30 ms tick", Fmt("%.3f %%", v), "< 1 %", Verdict(v < 1, v));
   Row("Tick(2000) / Tick(50)", Fmt("%.2f", t2000 / t50), "(growth)", "");

@@ -1,5 +1,6 @@
 // The frame: CGame::Render of the game in play with n bullets, and on its ready and
-// game-over screens, into a stand-in for the window, the final copy included.
+// game-over screens, into the window's own bitmap, the final copy (and its widening)
+// included.
 #include <benchmark/benchmark.h>
 
 #include "alloc_hook.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-void RenderInto(benchmark::State& state, CGame& game, int window_bits) {
-  WindowTarget window(window_bits);
+void RenderInto(benchmark::State& state, CGame& game, WindowTarget::Kind kind = WindowTarget::Kind::kWindow) {
+  WindowTarget window(kind);
   if (!window.Valid()) {
     state.SkipWithError("no DIB section for the window");
     return;
@@ -25,25 +26,22 @@ void RenderInto(benchmark::State& state, CGame& game, int window_bits) {
       benchmark::Counter(static_cast<double>(AllocCount() - allocs), benchmark::Counter::kAvgIterations);
 }
 
-// Into the window as the game has it, 24 bits like the back buffer: the final copy is a
-// plain one, and the widening to the screen's 32 bits happens at the present.
-void BM_Render(benchmark::State& state) {
-  RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game(), WindowTarget::kWindowBits);
-}
+// Into the window as the game has it: the final copy widens every pixel to 32 bits.
+void BM_Render(benchmark::State& state) { RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game()); }
 BENCHMARK(BM_Render)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// Into a 32-bit window: the final copy widens every pixel.
-void BM_Render32(benchmark::State& state) {
-  RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game(), 32);
+// Into a 24-bit target, for comparison: the same frame with a plain final copy.
+void BM_Render24(benchmark::State& state) {
+  RenderInto(state, SteadyField(static_cast<int>(state.range(0))).Game(), WindowTarget::Kind::kDib24);
 }
-BENCHMARK(BM_Render32)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render24)->Arg(50)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // The two screens with the large message: the ready screen (50 bullets, the ship, the
 // message) and the game-over screen (the field at the hit, the times, the message).
-void BM_RenderReady(benchmark::State& state) { RenderInto(state, ReadyScreen(), WindowTarget::kWindowBits); }
+void BM_RenderReady(benchmark::State& state) { RenderInto(state, ReadyScreen()); }
 BENCHMARK(BM_RenderReady)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderGameOver(benchmark::State& state) { RenderInto(state, GameOverScreen(), WindowTarget::kWindowBits); }
+void BM_RenderGameOver(benchmark::State& state) { RenderInto(state, GameOverScreen()); }
 BENCHMARK(BM_RenderGameOver)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,17 +18,16 @@ bool SaveWindow(const WindowTarget& window, const std::string& path) {
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, WindowTarget::kWidth, WindowTarget::kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
   if (!out) return false;
-  const int stride = WindowTarget::kWidth * 4;     // a 32-bit target, as the BMP is
-  for (int y = 0; y < WindowTarget::kHeight; ++y)  // the DIB's rows are bottom-up
-    SDL_memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
-               window.Bits() + (WindowTarget::kHeight - 1 - y) * stride, stride);
+  const int stride = WindowTarget::kWidth * 4;  // the window's rows: 32 bits, from the top, as the BMP's
+  for (int y = 0; y < WindowTarget::kHeight; ++y)
+    SDL_memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch, window.Bits() + y * stride, stride);
   bool ok = SDL_SaveBMP(out, path.c_str()) == 0;
   SDL_FreeSurface(out);
   return ok;
 }
 
 bool Dump(int n, const std::string& dir) {
-  WindowTarget window(32);
+  WindowTarget window;
   if (!window.Valid()) return false;
   SteadyField(n).Game().Render(window.Dc());
   const std::string suffix = std::to_string(n) + ".bmp";

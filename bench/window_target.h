@@ -1,7 +1,8 @@
-// The stand-in for the window's client area: a 400 x 300 DIB section in a memory DC,
-// wrapped as a CDC for CGame::Render. 24 bits is what the window's GetDC gives (its front
-// buffer has the back buffer's depth, and the present widens it); 32 bits shows what the
-// final copy costs when it must widen every pixel on the drawing thread.
+// The stand-in for the window's client area, wrapped as a CDC for CGame::Render: by
+// default the very bitmap the window's GetDC gives (32 bits a pixel, rows from the top,
+// what the X server reads), so the game's final copy widens its 24-bit frame as it does
+// in play. A 24-bit one (the back buffer's own depth) shows the frame without that
+// widening, for comparison.
 #pragma once
 
 #include "afx/cdc.h"
@@ -12,16 +13,17 @@ class WindowTarget {
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
 
-  static constexpr int kWindowBits = 24;  // the depth of the window's front buffer
+  enum class Kind { kWindow, kDib24 };
 
-  explicit WindowTarget(int bits = kWindowBits);
+  explicit WindowTarget(Kind kind = Kind::kWindow);
   ~WindowTarget();
   WindowTarget(const WindowTarget&) = delete;
   WindowTarget& operator=(const WindowTarget&) = delete;
 
   bool Valid() const { return bits_ != nullptr; }
   CDC* Dc() { return &dc_; }
-  // Bottom-up rows of kWidth * 3 bytes (blue, green, red), or kWidth * 4 with an unused byte.
+  // kWindow: rows from the top, kWidth * 4 bytes (blue, green, red, unused);
+  // kDib24: bottom-up rows of kWidth * 3 bytes (blue, green, red).
   const BYTE* Bits() const { return bits_; }
 
  private:
