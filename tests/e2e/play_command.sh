@@ -11,12 +11,10 @@ mkdir -p "$out"
 fail() { echo "play: FAIL: $*" >&2; [ -s "$out/play.log" ] && tail -n 5 "$out/play.log" >&2; exit 1; }
 . tests/e2e/xvfb.sh
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
-done
+need_tools Xvfb xdotool
 start_xvfb
 game_pid=
-trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+stop_at_exit game_pid
 
 scripts/play >"$out/play.log" 2>&1 </dev/null &
 game_pid=$!

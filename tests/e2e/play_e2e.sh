@@ -12,18 +12,11 @@ rm -f "$out"/*.png
 fail() { echo "e2e: FAIL: $*" >&2; exit 1; }
 note() { echo "e2e: $*"; }
 
-for tool in Xvfb xdotool import xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
-done
-
 . "$(dirname "$0")/xvfb.sh"
+need_tools Xvfb xdotool import xwininfo
 start_xvfb
 game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
+stop_at_exit game_pid
 
 "$pellux" 2>"$out/pellux.stderr" &
 game_pid=$!

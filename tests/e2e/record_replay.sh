@@ -13,10 +13,8 @@ rm -rf "$out"/frames "$out"/*.png "$out"/*.keys "$out"/*.partial
 fail() { echo "record-replay: FAIL: $*" >&2; exit 1; }
 note() { echo "record-replay: $*"; }
 
-for tool in Xvfb xdotool import compare; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
-done
 . "$(dirname "$0")/xvfb.sh"
+need_tools Xvfb xdotool import compare
 export PELLUX_SCALE=1
 rec=$out/game.keys
 partial=$rec.partial
@@ -51,12 +49,7 @@ note "bad recordings and an unwritable file are refused before a window opens; n
 
 start_xvfb
 game_pid= other_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
+stop_at_exit game_pid other_pid
 
 # last_tick: the tick of the recording's last line so far (-1 before any)
 last_tick() {

@@ -8,18 +8,12 @@ pellux=$1 out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 fail() { echo "scale: FAIL: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xrdb import convert compare; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
-done
 . "$(dirname "$0")/xvfb.sh"
+need_tools Xvfb xdotool xwininfo xrdb import convert compare
 # -noreset: the resources set below outlive the clients that come and go.
 start_xvfb 1280x1024x24 -noreset
 game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
+stop_at_exit game_pid
 
 # shot NAME WIDTH HEIGHT [ARGS...]: runs the game, checks the window's size, keeps its
 # ready screen (which stands still until Enter) as OUT/NAME.png, and closes it.

@@ -8,7 +8,7 @@ set -uo pipefail
 pellux=$1 seat=$2 out=$3
 fail() { echo "wayland: FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/xvfb.sh"  # wait_exit
-command -v weston >/dev/null || fail "weston is not installed (scripts/deps installs it)"
+need_tools weston
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 # Short and absolute: a socket's path has a length limit that a build folder may pass.

@@ -11,18 +11,11 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 fail() { echo "window manager: FAIL: $*" >&2; exit 1; }
 note() { echo "window manager: $*"; }
-for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
-done
 . "$(dirname "$0")/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo xprop import convert
 start_xvfb 640x480x24
 wm_pid= game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
+stop_at_exit game_pid wm_pid
 
 # openbox with its packaged settings only, none of the user's.
 mkdir -p "$out/config"

@@ -1,6 +1,28 @@
 # Sourced by the end-to-end scripts: a private X server and a wait for the game's window.
 # The sourcing script defines fail() and sets out (the folder for logs).
 
+# need_tools TOOL...: fails naming the first tool that is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps installs it)"
+  done
+}
+
+# stop_at_exit VAR...: when the script exits, kills the processes whose pids the named
+# variables hold then (an empty one is skipped), and the X server of start_xvfb.
+stop_at_exit() {
+  stop_vars=("$@")
+  trap _stop_all EXIT
+}
+_stop_all() {
+  local var
+  for var in "${stop_vars[@]}" xvfb_pid; do
+    [ -n "${!var:-}" ] && kill "${!var}" 2>/dev/null
+  done
+  return 0
+}
+
 # start_xvfb [SCREEN [XVFB_OPTIONS...]]: starts Xvfb on a free display number (it writes
 # the number to fd 5), exports DISPLAY and sets xvfb_pid. SCREEN defaults to 640x480x24.
 start_xvfb() {
