@@ -18,7 +18,7 @@ stop_at_exit game_pid
 
 scripts/play >"$out/play.log" 2>&1 </dev/null &
 game_pid=$!
-wait_for_window "$game_pid" 60
+wait_for_window "$game_pid" 60 "$out/play.log"
 close_with_alt_f4 "$game_pid" 10
 game_pid=
 [ "$status" -eq 0 ] || fail "scripts/play ended with status $status"

@@ -20,7 +20,7 @@ stop_at_exit game_pid
 
 "$pellux" 2>"$out/pellux.stderr" &
 game_pid=$!
-wait_for_window "$game_pid"
+wait_for_window "$game_pid" 10 "$out/pellux.stderr"
 note "window $wid: '$(xdotool getwindowname "$wid")'"
 
 geometry=$(xwininfo -id "$wid")

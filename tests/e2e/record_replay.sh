@@ -97,7 +97,7 @@ wait_hit() {
 
 "$pellux" --record "$rec" 2>"$out/record.stderr" &
 game_pid=$!
-wait_for_window "$game_pid"
+wait_for_window "$game_pid" 10 "$out/record.stderr"
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 [ -e "$partial" ] && [ ! -e "$rec" ] || fail "the recording does not grow in $partial"
 
@@ -175,7 +175,7 @@ want=$(printf '%s/frames/frame-%06d.png' "$out" "$end_tick")
 # keys change nothing.
 "$pellux" --replay "$rec" 2>"$out/replay.stderr" &
 game_pid=$!
-wait_for_window "$game_pid"
+wait_for_window "$game_pid" 10 "$out/replay.stderr"
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 xdotool key --clearmodifiers Return Left
 same=

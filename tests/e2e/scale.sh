@@ -22,7 +22,7 @@ shot() {
   shift 3
   "$pellux" "$@" 2>"$out/$name.stderr" &
   game_pid=$!
-  wait_for_window "$game_pid"
+  wait_for_window "$game_pid" 10 "$out/$name.stderr"
   local geometry w h
   geometry=$(xwininfo -id "$wid")
   w=$(awk '/Width:/ {print $2}' <<<"$geometry")

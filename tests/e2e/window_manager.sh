@@ -29,7 +29,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 
 "$pellux" 2>"$out/pellux.stderr" &
 game_pid=$!
-wait_for_window "$game_pid"
+wait_for_window "$game_pid" 10 "$out/pellux.stderr"
 sleep 0.5  # the frame is drawn and a few ticks have presented
 
 # What the window asks for.

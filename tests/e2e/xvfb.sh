@@ -40,15 +40,19 @@ start_xvfb() {
   export DISPLAY=":$display"
 }
 
-# wait_for_window PID [SECONDS]: sets wid to the game's window once it is mapped; fails if
-# PID ends first or nothing appears within SECONDS (default 10).
+# wait_for_window PID [SECONDS [STDERR]]: sets wid to the game's window once it is mapped;
+# fails if PID ends first (with its status and what it wrote to the file STDERR) or nothing
+# appears within SECONDS (default 10).
 wait_for_window() {
-  local pid=$1 tries=$((${2:-10} * 10)) _i
+  local pid=$1 tries=$((${2:-10} * 10)) err=${3:-} _i
   wid=
   for _i in $(seq "$tries"); do
     wid=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | head -n 1)
     [ -n "$wid" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      fail "the game ended (status $?) before its window appeared${err:+: $(cat "$err" 2>/dev/null)}"
+    fi
     sleep 0.1
   done
   fail "no window titled 'Pellux 1.0 BETA' appeared"
