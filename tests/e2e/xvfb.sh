@@ -25,9 +25,12 @@ _stop_all() {
 
 # start_xvfb [SCREEN [XVFB_OPTIONS...]]: starts Xvfb on a free display number (it writes
 # the number to fd 5), exports DISPLAY and sets xvfb_pid. SCREEN defaults to 640x480x24.
+# -noreset: by default the server starts over when its last client leaves, and drops any
+# client connecting meanwhile. A look for the window (xdotool) that ends while the game is
+# still loading its fonts would then cost the game its connection.
 start_xvfb() {
   rm -f "$out/display"
-  Xvfb -displayfd 5 -screen 0 "${1:-640x480x24}" "${@:2}" -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 "${1:-640x480x24}" "${@:2}" -nolisten tcp -noreset 5>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
   local _i
   for _i in $(seq 100); do
