@@ -98,6 +98,30 @@ TEST(GdiWindowBitmap, OwnMemoryStartsAtTheTopRow) {
   DeleteObject(bitmap);
 }
 
+// A fill of whole rows may be set as one block where rows are not padded; it must still
+// stop at the rows asked for, with rows stored from the top.
+TEST(GdiWindowBitmap, WholeRowFillsKeepTheRowsAround) {
+  for (int pitch : {12, 16}) {
+    SCOPED_TRACE(pitch);
+    std::vector<BYTE> memory(static_cast<size_t>(pitch) * 4, kGuard);
+    HBITMAP bitmap = w32gdi::CreateWindowBitmap(3, 4, memory.data(), pitch);
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bitmap);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) SetPixel(dc, x, y, Pattern(x, y));
+    EXPECT_TRUE(PatBlt(dc, -1, 1, 5, 2, BLACKNESS));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const BYTE* pixel = memory.data() + static_cast<size_t>(y) * pitch + x * 4;
+        const COLORREF want = y == 1 || y == 2 ? RGB(0, 0, 0) : Pattern(x, y);
+        EXPECT_EQ(RGB(pixel[2], pixel[1], pixel[0]), want) << x << "," << y;
+      }
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+}
+
 TEST(GdiWindowBitmap, RefusesBadSizes) {
   BYTE memory[64] = {};
   struct Case {

@@ -39,6 +39,15 @@ void Fill(const PixelView& view, int left, int top, int right, int bottom, Rgb c
   const BYTE* first = view.Row(top) + offset;
   // A row of one byte value (black, white, a grey at 24 bits) is set without being read.
   if (std::all_of(first, first + bytes, [first](BYTE b) { return b == first[0]; })) {
+    // Whole rows with no padding between them are one block: one large memset, which
+    // the C library makes a string store that writes cache lines without reading them
+    // first. Row by row, each 1,200-byte row of a frame would read its lines in cold.
+    const size_t stride = static_cast<size_t>(view.stride < 0 ? -view.stride : view.stride);
+    if (bytes == stride) {
+      BYTE* low = std::min(view.Row(top), view.Row(bottom - 1));
+      std::memset(low, first[0], bytes * static_cast<size_t>(bottom - top));
+      return;
+    }
     for (int y = top + 1; y < bottom; ++y) std::memset(view.Row(y) + offset, first[0], bytes);
     return;
   }
