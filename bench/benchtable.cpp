@@ -187,6 +187,7 @@ void PrintProcess(const JsonValue& root) {
   };
   static const Program kPrograms[] = {
       {"minpresent", "minimal SDL2 presenter (the floor)", NAN},
+      {"minpresent24", "the floor drawing the game's 24-bit frame (filled, widened)", NAN},
       {"ready", "pellux, ready screen", 1.25},
       {"play50", "pellux, play held at 50 bullets", 1.25},
       {"play500", "pellux, play held at 500 bullets", 1.5},
@@ -226,6 +227,12 @@ void PrintProcess(const JsonValue& root) {
         Verdict(v <= p.cpu_goal, v));
     if (std::isnan(worst_rss) || f.rss_kb > worst_rss) worst_rss = f.rss_kb;
     if (std::isnan(worst_allocs) || f.allocs > worst_allocs) worst_allocs = f.allocs;
+  }
+  // Not a goal: what the frame's own bytes cost, the least any program drawing this
+  // frame would pay beside the floor.
+  if (m.count("minpresent24")) {
+    const double v = m["minpresent24"].cpu / floor.cpu;
+    Row("CPU: the floor drawing the game's 24-bit frame / floor", Fmt("%.2f", v), "(for comparison)", "-");
   }
   double v = worst_rss / floor.rss_kb;
   Row("peak RSS: the game's largest / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));

@@ -3,11 +3,21 @@
 // same present path as the game (SDL_HINT_FRAMEBUFFER_ACCELERATION 0), a black frame (one
 // memset) presented every 30 ms on a grid of absolute deadlines, and the events pumped in
 // between. Runs until its window is closed or it is sent SIGTERM.
+//
+// pellux-minpresent24, built from this file with PELLUX_FRAME24: the same, but the frame
+// takes the way the game's frames take: a 24-bit frame of its own is filled black, then
+// widened into the window surface by the game's own row widening. The bytes a frame
+// touches and nothing else of the game. (A program of its own, so that the floor links
+// nothing of ours.)
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#ifdef PELLUX_FRAME24
+#include "win32/gdi/row_convert.h"
+#endif
 
 namespace {
 
@@ -17,6 +27,19 @@ constexpr Uint64 kPeriodMs = 30;
 
 volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
+
+#ifdef PELLUX_FRAME24
+// The game's frame: black 24-bit rows, widened one row at a time onto the surface.
+BYTE g_frame24[kWidth * kHeight * 3];
+
+void ComposeFrame24(SDL_Surface* surface) {
+  const size_t row = static_cast<size_t>(kWidth) * 3;
+  std::memset(g_frame24, 0, sizeof g_frame24);
+  auto* pixels = static_cast<BYTE*>(surface->pixels);
+  for (int y = 0; y < kHeight && y < surface->h; ++y)
+    w32gdi::Row24To32(g_frame24 + row * y, pixels + static_cast<size_t>(surface->pitch) * y, kWidth);
+}
+#endif
 
 }  // namespace
 
@@ -39,7 +62,12 @@ int main(int, char**) {
   Uint64 frame = 0;
   while (!g_stop) {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-      std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
+#ifdef PELLUX_FRAME24
+      if (surface->w == kWidth && surface->format->BytesPerPixel == 4) {
+        ComposeFrame24(surface);
+      } else
+#endif
+        std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
       SDL_UpdateWindowSurface(window);
     }
     // The next deadline still ahead on the grid; events are handled while waiting for it.
