@@ -60,14 +60,22 @@ int main(int, char**) {
   }
   const Uint64 start = SDL_GetTicks64();
   Uint64 frame = 0;
+  int status = 0;
   while (!g_stop) {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
 #ifdef PELLUX_FRAME24
-      if (surface->w == kWidth && surface->format->BytesPerPixel == 4) {
-        ComposeFrame24(surface);
-      } else
+      // Anything but the 32-bit surface the game's window has would measure another frame.
+      if (surface->w != kWidth || surface->format->BytesPerPixel != 4) {
+        std::fprintf(stderr,
+                     "pellux-minpresent24: the window surface is %d pixels wide at %d bytes a pixel, not %d at 4\n",
+                     surface->w, surface->format->BytesPerPixel, kWidth);
+        status = 1;
+        break;
+      }
+      ComposeFrame24(surface);
+#else
+      std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
 #endif
-        std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
       SDL_UpdateWindowSurface(window);
     }
     // The next deadline still ahead on the grid; events are handled while waiting for it.
@@ -81,5 +89,5 @@ int main(int, char**) {
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return status;
 }
