@@ -50,11 +50,18 @@ struct Result {
 };
 
 // Names without the "/manual_time" that Google Benchmark adds to manually timed runs.
-std::string BaseName(std::string name) {
-  const std::string suffix = "/manual_time";
-  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-    name.resize(name.size() - suffix.size());
-  return name;
+// A run's name without the parts Google Benchmark adds for how it was run
+// ("/iterations:60", "/manual_time"): BM_Tick/50, BM_GameFrameBytes/30.
+std::string BaseName(const std::string& name) {
+  std::string out;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = std::min(name.find('/', start), name.size());
+    std::string part = name.substr(start, end - start);
+    if (start == 0 || (part != "manual_time" && part.rfind("iterations:", 0) != 0)) out += (start ? "/" : "") + part;
+    start = end + 1;
+  }
+  return out;
 }
 
 std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::string>* order) {
@@ -264,9 +271,13 @@ int main(int argc, char** argv) {
       "BM_Render24 the same into a 24-bit target, a plain final copy, for comparison. The\n"
       "ratios use BM_Render, the window the game really draws to. BM_SDL2Frame/N is the same frame\n"
       "composed with SDL2 surfaces of 32 bits (BM_SDL2Frame24: 24), the texts rendered once by\n"
-      "SDL_ttf. BM_MemcpyFloor is two copies of 360,000 bytes. BM_Update/N and BM_Tick/N\n"
-      "(Update, then Render) run in steady play, the play time held where the target is N; a\n"
-      "hit cuts a tick short, so only whole ticks are timed (cut share: the ticks cut).\n\n");
+      "SDL_ttf. BM_MemcpyFloor is two copies of 360,000 bytes. BM_FloorFrameBytes/MS is the\n"
+      "minimal presenter's frame alone (480,000 bytes set), BM_GameFrameBytes/MS the game's\n"
+      "(the 360,000-byte back buffer filled, then widened into a 480,000-byte image), each\n"
+      "straight after the last (MS 0) or after MS milliseconds asleep, as between two ticks.\n"
+      "BM_Update/N and BM_Tick/N (Update, then Render) run in steady play, the play time held\n"
+      "where the target is N; a hit cuts a tick short, so only whole ticks are timed (cut\n"
+      "share: the ticks cut).\n\n");
   std::printf("Times (median of the repetitions, microseconds per call):\n\n");
   std::printf("| Benchmark | us | allocs/tick | cut share |\n|---|---:|---:|---:|\n");
   for (const std::string& name : order) {
@@ -308,6 +319,17 @@ int main(int argc, char** argv) {
   Row("Render24(50) / MemcpyFloor, a 24-bit target", Fmt("%.2f", v), "(for comparison)", "");
   v = Us(m, "BM_Render24/2000") / floor;
   Row("Render24(2000) / MemcpyFloor, a 24-bit target", Fmt("%.2f", v), "(for comparison)", "");
+  // The frame's bytes alone, as a tick finds the caches: warm, or after the sleep between ticks.
+  const double floorWarm = Us(m, "BM_FloorFrameBytes/0"), floorIdle = Us(m, "BM_FloorFrameBytes/30");
+  const double gameWarm = Us(m, "BM_GameFrameBytes/0"), gameIdle = Us(m, "BM_GameFrameBytes/30");
+  Row("GameFrameBytes / FloorFrameBytes, straight after a frame", Fmt("%.2f", gameWarm / floorWarm), "(for comparison)",
+      "");
+  Row("GameFrameBytes / FloorFrameBytes, after 30 ms asleep", Fmt("%.2f", gameIdle / floorIdle), "(for comparison)",
+      "");
+  Row("GameFrameBytes - FloorFrameBytes, after 30 ms asleep", Fmt("%.1f us", gameIdle - floorIdle), "(for comparison)",
+      "");
+  Row("FloorFrameBytes after 30 ms asleep / straight after", Fmt("%.2f", floorIdle / floorWarm), "(for comparison)",
+      "");
   v = t2000 / kTickBudgetUs * 100;
   Row("Tick(2000) share of the 30 ms tick", Fmt("%.3f %%", v), "< 1 %", Verdict(v < 1, v));
   Row("Tick(2000) / Tick(50)", Fmt("%.2f", t2000 / t50), "(growth)", "");

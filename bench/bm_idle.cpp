@@ -1,0 +1,64 @@
+// The bytes of one frame as a tick finds the caches: straight after the last frame, and
+// after the 30 ms the process sleeps between ticks. The floor's frame is one set of its
+// 480,000-byte window surface; the game's is the black fill of its 360,000-byte 24-bit
+// back buffer and the widening of it into a 480,000-byte window image, with the game's
+// own row converter. Nothing else of either program runs, so the difference is what the
+// extra bytes cost at each temperature.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "win32/gdi/row_convert.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 400, kHeight = 300;
+constexpr size_t kRow24 = kWidth * 3, kRow32 = kWidth * 4;
+
+struct FloorFrame {
+  std::vector<BYTE> surface = std::vector<BYTE>(kRow32 * kHeight, 1);
+  void Draw() { std::memset(surface.data(), 0, surface.size()); }
+  const BYTE* Out() const { return surface.data(); }
+};
+
+struct GameFrame {
+  std::vector<BYTE> back = std::vector<BYTE>(kRow24 * kHeight, 1);
+  std::vector<BYTE> image = std::vector<BYTE>(kRow32 * kHeight, 1);
+  void Draw() {
+    std::memset(back.data(), 0, back.size());
+    for (int y = 0; y < kHeight; ++y) w32gdi::Row24To32(back.data() + kRow24 * y, image.data() + kRow32 * y, kWidth);
+  }
+  const BYTE* Out() const { return image.data(); }
+};
+
+// range(0): the milliseconds slept, untimed, before each frame.
+template <class Frame>
+void DrawAfterIdle(benchmark::State& state) {
+  const std::chrono::milliseconds idle(state.range(0));
+  Frame frame;
+  frame.Draw();
+  for (auto _ : state) {
+    if (idle.count() > 0) std::this_thread::sleep_for(idle);
+    Clock::time_point t0 = Clock::now();
+    frame.Draw();
+    benchmark::DoNotOptimize(frame.Out());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+
+void BM_FloorFrameBytes(benchmark::State& state) { DrawAfterIdle<FloorFrame>(state); }
+void BM_GameFrameBytes(benchmark::State& state) { DrawAfterIdle<GameFrame>(state); }
+
+// A fixed count after the idle: the sleeps are not timed, so time alone would not end the run.
+BENCHMARK(BM_FloorFrameBytes)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFrameBytes)->Arg(30)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameBytes)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameBytes)->Arg(30)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
