@@ -156,7 +156,34 @@ double Median(std::vector<double> v) {
 struct ProcessFigures {
   double cpu = NAN, us = NAN, rss_kb = NAN, allocs = NAN, first_ms = NAN;
   int rounds = 0;
+  std::vector<double> round_cpu;  // each round's, in the order the rounds ran
 };
+
+// The CPU of a program over the floor's, round by round: each round runs every program in
+// turn, so the two meet the same state of the machine, which moves more from round to
+// round than they differ. The median of the rounds' ratios, and their least and greatest.
+struct CpuRatio {
+  double median = NAN, least = NAN, greatest = NAN;
+};
+
+CpuRatio RatioByRound(const ProcessFigures& program, const ProcessFigures& floor) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < program.round_cpu.size() && i < floor.round_cpu.size(); ++i)
+    ratios.push_back(program.round_cpu[i] / floor.round_cpu[i]);
+  ratios.erase(std::remove_if(ratios.begin(), ratios.end(), [](double x) { return !std::isfinite(x) || x <= 0; }),
+               ratios.end());
+  CpuRatio r;
+  if (ratios.empty()) return r;
+  r.median = Median(ratios);
+  r.least = *std::min_element(ratios.begin(), ratios.end());
+  r.greatest = *std::max_element(ratios.begin(), ratios.end());
+  return r;
+}
+
+std::string RatioText(const CpuRatio& r) {
+  if (std::isnan(r.median)) return "n/a";
+  return Fmt("%.2f", r.median) + " (" + Fmt("%.2f", r.least) + " to " + Fmt("%.2f", r.greatest) + ")";
+}
 
 std::map<std::string, ProcessFigures> ProcessMedians(const JsonValue& root) {
   std::map<std::string, std::map<std::string, std::vector<double>>> all;
@@ -175,6 +202,7 @@ std::map<std::string, ProcessFigures> ProcessMedians(const JsonValue& root) {
   std::map<std::string, ProcessFigures> out;
   for (auto& [name, figures] : all) {
     ProcessFigures& f = out[name];
+    f.round_cpu = figures["cpu_percent"];
     f.cpu = Median(figures["cpu_percent"]);
     f.us = Median(figures["us_per_tick"]);
     f.rss_kb = Median(figures["peak_rss_kb"]);
@@ -212,7 +240,9 @@ void PrintProcess(const JsonValue& root) {
       "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
       "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
       "allocations: a malloc counter preloaded into the process (bench/malloc_count.c), all threads\n"
-      "and libraries; first frame: from the fork to the window's first frame on screen.\n\n");
+      "and libraries; first frame: from the fork to the window's first frame on screen. Each round runs\n"
+      "every program in turn; a CPU ratio below is the median of the rounds' own ratios, the least and\n"
+      "the greatest in brackets, as the machine moves more from round to round than the programs differ.\n\n");
   std::printf(
       "| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
       "|---|---:|---:|---:|---:|---:|\n");
@@ -229,17 +259,17 @@ void PrintProcess(const JsonValue& root) {
   for (const Program& p : kPrograms) {
     if (std::isnan(p.cpu_goal) || !m.count(p.key)) continue;
     const ProcessFigures& f = m[p.key];
-    const double v = f.cpu / floor.cpu;
-    Row(std::string("CPU: ") + p.what + " / floor", Fmt("%.2f", v), "<= " + Fmt("%.2f", p.cpu_goal),
-        Verdict(v <= p.cpu_goal, v));
+    const CpuRatio r = RatioByRound(f, floor);
+    Row(std::string("CPU: ") + p.what + " / floor", RatioText(r), "<= " + Fmt("%.2f", p.cpu_goal),
+        Verdict(r.median <= p.cpu_goal, r.median));
     if (std::isnan(worst_rss) || f.rss_kb > worst_rss) worst_rss = f.rss_kb;
     if (std::isnan(worst_allocs) || f.allocs > worst_allocs) worst_allocs = f.allocs;
   }
   // Not a goal: what the frame's own bytes cost, the least any program drawing this
   // frame would pay beside the floor.
   if (m.count("minpresent24")) {
-    const double v = m["minpresent24"].cpu / floor.cpu;
-    Row("CPU: the floor drawing the game's 24-bit frame / floor", Fmt("%.2f", v), "(for comparison)", "-");
+    Row("CPU: the floor drawing the game's 24-bit frame / floor", RatioText(RatioByRound(m["minpresent24"], floor)),
+        "(for comparison)", "-");
   }
   double v = worst_rss / floor.rss_kb;
   Row("peak RSS: the game's largest / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));
