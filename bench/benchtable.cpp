@@ -152,31 +152,27 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The whole program: every run of one name, the median of each figure over the rounds.
+// The whole program: every run of one name, the median of each figure over the runs.
 struct ProcessFigures {
   double cpu = NAN, us = NAN, rss_kb = NAN, allocs = NAN, first_ms = NAN;
-  int rounds = 0;
-  std::vector<double> round_cpu;  // each round's, in the order the rounds ran
+  int runs = 0;
+  // Each run's CPU over that of the floor's run just before it. The machine moves more
+  // from minute to minute than the programs differ, so a program is compared with a floor
+  // that met the same state of it.
+  std::vector<double> cpu_ratios;
 };
 
-// The CPU of a program over the floor's, round by round: each round runs every program in
-// turn, so the two meet the same state of the machine, which moves more from round to
-// round than they differ. The median of the rounds' ratios, and their least and greatest.
 struct CpuRatio {
   double median = NAN, least = NAN, greatest = NAN;
 };
 
-CpuRatio RatioByRound(const ProcessFigures& program, const ProcessFigures& floor) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < program.round_cpu.size() && i < floor.round_cpu.size(); ++i)
-    ratios.push_back(program.round_cpu[i] / floor.round_cpu[i]);
-  ratios.erase(std::remove_if(ratios.begin(), ratios.end(), [](double x) { return !std::isfinite(x) || x <= 0; }),
-               ratios.end());
+CpuRatio RatioToFloor(const ProcessFigures& program) {
+  const std::vector<double>& v = program.cpu_ratios;
   CpuRatio r;
-  if (ratios.empty()) return r;
-  r.median = Median(ratios);
-  r.least = *std::min_element(ratios.begin(), ratios.end());
-  r.greatest = *std::max_element(ratios.begin(), ratios.end());
+  if (v.empty()) return r;
+  r.median = Median(v);
+  r.least = *std::min_element(v.begin(), v.end());
+  r.greatest = *std::max_element(v.begin(), v.end());
   return r;
 }
 
@@ -185,30 +181,38 @@ std::string RatioText(const CpuRatio& r) {
   return Fmt("%.2f", r.median) + " (" + Fmt("%.2f", r.least) + " to " + Fmt("%.2f", r.greatest) + ")";
 }
 
+double Number(const JsonValue& run, const char* key) {
+  const JsonValue* v = run.Find(key);
+  return v && v->kind == JsonValue::kNumber ? v->number : NAN;
+}
+
 std::map<std::string, ProcessFigures> ProcessMedians(const JsonValue& root) {
+  static const char* kKeys[] = {"cpu_percent", "us_per_tick", "peak_rss_kb", "allocs_per_s", "first_frame_ms"};
   std::map<std::string, std::map<std::string, std::vector<double>>> all;
-  std::map<std::string, int> rounds;
+  std::map<std::string, ProcessFigures> out;
+  double floor_cpu = NAN;  // the last floor run's
   if (const JsonValue* runs = root.Find("runs")) {
     for (const JsonValue& run : runs->array) {
       const JsonValue* name = run.Find("name");
       if (name == nullptr) continue;
-      ++rounds[name->string];
-      for (const char* key : {"cpu_percent", "us_per_tick", "peak_rss_kb", "allocs_per_s", "first_frame_ms"}) {
-        const JsonValue* v = run.Find(key);
-        all[name->string][key].push_back(v && v->kind == JsonValue::kNumber ? v->number : NAN);
+      ProcessFigures& f = out[name->string];
+      ++f.runs;
+      for (const char* key : kKeys) all[name->string][key].push_back(Number(run, key));
+      const double cpu = Number(run, "cpu_percent");
+      if (name->string == "minpresent") {
+        floor_cpu = cpu;
+      } else if (std::isfinite(cpu / floor_cpu) && cpu / floor_cpu > 0) {
+        f.cpu_ratios.push_back(cpu / floor_cpu);
       }
     }
   }
-  std::map<std::string, ProcessFigures> out;
   for (auto& [name, figures] : all) {
     ProcessFigures& f = out[name];
-    f.round_cpu = figures["cpu_percent"];
     f.cpu = Median(figures["cpu_percent"]);
     f.us = Median(figures["us_per_tick"]);
     f.rss_kb = Median(figures["peak_rss_kb"]);
     f.allocs = Median(figures["allocs_per_s"]);
     f.first_ms = Median(figures["first_frame_ms"]);
-    f.rounds = rounds[name];
   }
   return out;
 }
@@ -231,18 +235,19 @@ void PrintProcess(const JsonValue& root) {
   const JsonValue* load_value = root.Find("load");
   const std::string load = load_value != nullptr ? load_value->string : "unknown";
   std::printf(
-      "\nThe whole program under Xvfb (medians of %d rounds, the programs pinned to one CPU; load average "
-      "at the start: %s):\n\n",
-      m.count("minpresent") ? m["minpresent"].rounds : 0, load.c_str());
+      "\nThe whole program under Xvfb (medians of %d runs of each program, the programs pinned to one CPU; "
+      "load average at the start: %s):\n\n",
+      m.count("ready") ? m["ready"].runs : 0, load.c_str());
   std::printf(
       "The ready screen is build/pellux as shipped; play and the game-over screen are its bench build\n"
       "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
       "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
       "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
       "allocations: a malloc counter preloaded into the process (bench/malloc_count.c), all threads\n"
-      "and libraries; first frame: from the fork to the window's first frame on screen. Each round runs\n"
-      "every program in turn; a CPU ratio below is the median of the rounds' own ratios, the least and\n"
-      "the greatest in brackets, as the machine moves more from round to round than the programs differ.\n\n");
+      "and libraries; first frame: from the fork to the window's first frame on screen. Every run of a\n"
+      "program comes straight after a run of the floor, and a CPU ratio below is the median of the runs'\n"
+      "ratios to those floor runs, the least and the greatest in brackets: the machine moves more from\n"
+      "minute to minute than the programs differ.\n\n");
   std::printf(
       "| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
       "|---|---:|---:|---:|---:|---:|\n");
@@ -259,7 +264,7 @@ void PrintProcess(const JsonValue& root) {
   for (const Program& p : kPrograms) {
     if (std::isnan(p.cpu_goal) || !m.count(p.key)) continue;
     const ProcessFigures& f = m[p.key];
-    const CpuRatio r = RatioByRound(f, floor);
+    const CpuRatio r = RatioToFloor(f);
     Row(std::string("CPU: ") + p.what + " / floor", RatioText(r), "<= " + Fmt("%.2f", p.cpu_goal),
         Verdict(r.median <= p.cpu_goal, r.median));
     if (std::isnan(worst_rss) || f.rss_kb > worst_rss) worst_rss = f.rss_kb;
@@ -268,7 +273,7 @@ void PrintProcess(const JsonValue& root) {
   // Not a goal: what the frame's own bytes cost, the least any program drawing this
   // frame would pay beside the floor.
   if (m.count("minpresent24")) {
-    Row("CPU: the floor drawing the game's 24-bit frame / floor", RatioText(RatioByRound(m["minpresent24"], floor)),
+    Row("CPU: the floor drawing the game's 24-bit frame / floor", RatioText(RatioToFloor(m["minpresent24"])),
         "(for comparison)", "-");
   }
   double v = worst_rss / floor.rss_kb;
