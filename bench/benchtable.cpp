@@ -49,7 +49,6 @@ struct Result {
   std::map<std::string, double> counters;
 };
 
-// Names without the "/manual_time" that Google Benchmark adds to manually timed runs.
 // A run's name without the parts Google Benchmark adds for how it was run
 // ("/iterations:60", "/manual_time"): BM_Tick/50, BM_GameFrameBytes/30.
 std::string BaseName(const std::string& name) {
