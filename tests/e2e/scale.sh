@@ -10,8 +10,9 @@ rm -f "$out"/*.png
 fail() { echo "scale: FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/xvfb.sh"
 need_tools Xvfb xdotool xwininfo xrdb import convert compare
-# -noreset: the resources set below outlive the clients that come and go.
-start_xvfb 1280x1024x24 -noreset
+# The server does not start over between clients (start_xvfb), so the resources set
+# below outlive the clients that come and go.
+start_xvfb 1280x1024x24
 game_pid=
 stop_at_exit game_pid
 
