@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "win32/gdi/row_convert.h"
+#include "frame24.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ struct FloorFrame {
 struct GameFrame {
   std::vector<BYTE> back = std::vector<BYTE>(kRow24 * kHeight, 1);
   std::vector<BYTE> image = std::vector<BYTE>(kRow32 * kHeight, 1);
-  void Draw() {
-    std::memset(back.data(), 0, back.size());
-    for (int y = 0; y < kHeight; ++y) w32gdi::Row24To32(back.data() + kRow24 * y, image.data() + kRow32 * y, kWidth);
-  }
+  void Draw() { FillAndWiden24(back.data(), image.data(), kRow32, kWidth, kHeight); }
   const BYTE* Out() const { return image.data(); }
 };
 

@@ -11,12 +11,13 @@
 // nothing of ours.)
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #ifdef PELLUX_FRAME24
-#include "win32/gdi/row_convert.h"
+#include "frame24.h"
 #endif
 
 namespace {
@@ -29,16 +30,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
 
 #ifdef PELLUX_FRAME24
-// The game's frame: black 24-bit rows, widened one row at a time onto the surface.
-BYTE g_frame24[kWidth * kHeight * 3];
-
-void ComposeFrame24(SDL_Surface* surface) {
-  const size_t row = static_cast<size_t>(kWidth) * 3;
-  std::memset(g_frame24, 0, sizeof g_frame24);
-  auto* pixels = static_cast<BYTE*>(surface->pixels);
-  for (int y = 0; y < kHeight && y < surface->h; ++y)
-    w32gdi::Row24To32(g_frame24 + row * y, pixels + static_cast<size_t>(surface->pitch) * y, kWidth);
-}
+BYTE g_frame24[kWidth * kHeight * 3];  // the game's frame, 24 bits a pixel
 #endif
 
 }  // namespace
@@ -72,7 +64,8 @@ int main(int, char**) {
         status = 1;
         break;
       }
-      ComposeFrame24(surface);
+      FillAndWiden24(g_frame24, static_cast<BYTE*>(surface->pixels), static_cast<size_t>(surface->pitch), kWidth,
+                     std::min(kHeight, surface->h));
 #else
       std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
 #endif
