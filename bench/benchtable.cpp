@@ -272,8 +272,14 @@ void PrintProcess(const JsonValue& root) {
   // Not a goal: what the frame's own bytes cost, the least any program drawing this
   // frame would pay beside the floor.
   if (m.count("minpresent24")) {
-    Row("CPU: the floor drawing the game's 24-bit frame / floor", RatioText(RatioToFloor(m["minpresent24"])),
-        "(for comparison)", "-");
+    const CpuRatio frame = RatioToFloor(m["minpresent24"]);
+    Row("CPU: the floor drawing the game's 24-bit frame / floor", RatioText(frame), "(for comparison)", "-");
+    // What the game costs beyond its frame's bytes: its timer, drawing, texts and window.
+    for (const Program& p : kPrograms) {
+      if (std::isnan(p.cpu_goal) || !m.count(p.key)) continue;
+      const double own = RatioToFloor(m[p.key]).median / frame.median;
+      Row(std::string("CPU: ") + p.what + " / the floor drawing its frame", Fmt("%.2f", own), "(for comparison)", "-");
+    }
   }
   double v = worst_rss / floor.rss_kb;
   Row("peak RSS: the game's largest / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));
@@ -282,6 +288,11 @@ void PrintProcess(const JsonValue& root) {
   if (m.count("ready")) {
     v = m["ready"].first_ms / floor.first_ms;
     Row("first frame: pellux / floor", Fmt("%.2f", v), "<= 1.5", Verdict(v <= 1.5, v));
+    // The game's first frame is its first tick's, one timer period after the timer starts;
+    // without that wait the figure is the start-up alone.
+    v = (m["ready"].first_ms - kTickBudgetUs / 1000) / floor.first_ms;
+    Row("first frame less the one 30 ms period before the first tick: pellux / floor", Fmt("%.2f", v),
+        "(for comparison)", "-");
   }
 }
 
