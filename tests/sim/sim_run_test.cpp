@@ -175,6 +175,28 @@ TEST(SimRun, ClockLinesDriveTheClockAndARecordingRunsToItsEnd) {
   EXPECT_EQ(Lines(diverged.out).size(), 2u) << "the state after Setup and after tick 0";
 }
 
+TEST(SimRun, AKeyFileWithoutAnEndLineRunsAtLeastThroughItsLastLine) {
+  // A recording cut short by a crash has no end line; its later ticks must not be dropped.
+  struct Case {
+    const char* keys;
+    std::vector<std::string> more_args;
+    size_t lines;  // the state after Setup and after each tick
+  } cases[] = {
+      {"0 down RETURN\n1500 down LEFT\n1501 up LEFT\n", {}, 1503},
+      {"0 down RETURN\n", {}, 1001},  // a short file keeps the default length
+      {"0 down RETURN\n1500 down LEFT\n", {"--ticks", "3"}, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--keys", WriteFile("partial.keys", c.keys)};
+    args.insert(args.end(), c.more_args.begin(), c.more_args.end());
+    SimResult run = RunSim(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), c.lines) << c.keys;
+    EXPECT_EQ(lines.back().rfind("t=" + std::to_string(c.lines - 2) + " ", 0), 0u) << lines.back();
+  }
+}
+
 TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {
   std::string dir = ::testing::TempDir() + "/frames_" + std::to_string(getpid());
   SimResult run = RunSim({"--ticks", "5", "--every", "2", "--frames", dir});

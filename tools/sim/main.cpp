@@ -1,5 +1,6 @@
 // pellux-sim: runs the real game headless on a virtual clock and prints its state after
 // every tick. See UsageText() for the command line and the key file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -27,6 +28,17 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The number of ticks in a run that ends with tick t.
+uint32_t TicksThrough(uint32_t t) { return t == UINT32_MAX ? UINT32_MAX : t + 1; }
+
+// The latest tick that a key file's events and clock lines name (both are in tick order).
+uint32_t LastTick(const KeyFile& keys) {
+  uint32_t last = 0;
+  if (!keys.events.empty()) last = keys.events.back().tick;
+  if (!keys.clocks.empty()) last = std::max(last, keys.clocks.back().tick);
+  return last;
+}
+
 // The output failed at a tick: one line naming it, exit status 1.
 int OutputFailed(const StateDump& dump) {
   fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(dump.Error()));
@@ -48,9 +60,15 @@ int Run(int argc, char** argv) {
     if (!ReadInputFile(options.keys_path, kMaxKeyFileBytes, KeyFileLimitText(), &text, &error)) return Fail(error);
     if (!ParseKeyFile(text, options.keys_path, &keys, &error)) return Fail(error);
   }
-  // A recording runs to its end unless told otherwise.
-  if (keys.has_end && !options.ticks_given) {
-    options.ticks = keys.end.tick == UINT32_MAX ? UINT32_MAX : keys.end.tick + 1;
+  // A recording runs to its end unless told otherwise. A key file without an end line (one
+  // written by hand, or a recording cut short by a crash) runs at least through its last
+  // line, so that no event of it is dropped unsaid.
+  if (!options.ticks_given) {
+    if (keys.has_end) {
+      options.ticks = TicksThrough(keys.end.tick);
+    } else if (!keys.events.empty() || !keys.clocks.empty()) {
+      options.ticks = std::max(options.ticks, TicksThrough(LastTick(keys)));
+    }
   }
   const std::vector<KeyEvent>& events = keys.events;
 
