@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows stage of scripts/test: the Windows build (scripts/build-windows) against the
 # Linux one, under Wine in a prefix of the build's own.
-#   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs;
+#   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs, and
+#      the players' zip holds them with the README and the licence;
 #   2. the game, surface, frame and wide-font tests built for Windows, the soak (an hour
 #      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
 #      times with ticks running, against the system's user32 and winmm), through ctest;
@@ -60,6 +61,14 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
   done
   note "$(basename "$exe") imports only" $dlls
 done
+# The players' zip, when scripts/build-windows --zip made one: the two programs, the README
+# and the licence the README names, in one folder.
+zips=("$windows"/pellux-*-win64.zip)
+if [ -f "${zips[0]}" ]; then
+  listing=$(cmake -E tar tf "${zips[0]}" | sed 's|^[^/]*/||' | grep . | LC_ALL=C sort | tr '\n' ' ')
+  [ "$listing" = "LICENSE README.md pellux-sim.exe pellux.exe " ] || fail "$(basename "${zips[0]}") holds: $listing"
+  note "$(basename "${zips[0]}") holds $listing"
+fi
 
 # 2. The tests built for Windows.
 ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
