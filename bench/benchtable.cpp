@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
       "straight after the last (MS 0) or after MS milliseconds asleep, as between two ticks.\n"
       "BM_Update/N and BM_Tick/N (Update, then Render) run in steady play, the play time held\n"
       "where the target is N; a hit cuts a tick short, so only whole ticks are timed (cut\n"
-      "share: the ticks cut).\n\n");
+      "share: the ticks cut). The ones named AfterSleep (BM_RenderReadyAfterSleep too) come\n"
+      "each after 30 ms asleep, as the timer's tick comes, the sleeps not timed.\n\n");
   std::printf("Times (median of the repetitions, microseconds per call):\n\n");
   std::printf("| Benchmark | us | allocs/tick | cut share |\n|---|---:|---:|---:|\n");
   for (const std::string& name : order) {

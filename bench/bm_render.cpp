@@ -3,6 +3,9 @@
 // included.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "alloc_hook.h"
 #include "game_fixture.h"
 #include "window_target.h"
@@ -43,5 +46,27 @@ BENCHMARK(BM_RenderReady)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderGameOver(benchmark::State& state) { RenderInto(state, GameOverScreen()); }
 BENCHMARK(BM_RenderGameOver)->Unit(benchmark::kMicrosecond);
+
+// The ready screen's frame as the timer's tick draws it: after 30 ms asleep, with the
+// caches emptied in between. The sleeps are not timed.
+void BM_RenderReadyAfterSleep(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  WindowTarget window;
+  if (!window.Valid()) {
+    state.SkipWithError("no DIB section for the window");
+    return;
+  }
+  CGame& game = ReadyScreen();
+  game.Render(window.Dc());
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Clock::time_point t0 = Clock::now();
+    game.Render(window.Dc());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+// A fixed count: the sleeps are not timed, so time alone would not end the run.
+BENCHMARK(BM_RenderReadyAfterSleep)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 #include <map>
 #include <memory>
 
@@ -26,13 +27,19 @@ PlayingField& MovingField(int n) {
 }
 
 // Runs ticks until one runs whole and times that one. tick(field) returns true on a hit.
+// With idle, each tick comes after that long asleep, as the timer's tick comes: the caches
+// have lost the game's memory by then. The sleeps are not timed.
 template <typename Tick>
-void TimeWholeTicks(benchmark::State& state, Tick tick) {
+void TimeWholeTicks(benchmark::State& state, Tick tick, std::chrono::milliseconds idle = {}) {
   PlayingField& field = MovingField(static_cast<int>(state.range(0)));
+  // One tick untimed first: a new target's first frame faults its pages in and fills the
+  // caches that later frames reuse.
+  tick(field);
   const uint64_t ticks = field.Ticks(), hits = field.Hits();
   const uint64_t allocs = AllocCount();
   for (auto _ : state) {
     for (;;) {
+      if (idle.count() > 0) std::this_thread::sleep_for(idle);
       Clock::time_point t0 = Clock::now();
       bool hit = tick(field);
       Clock::time_point t1 = Clock::now();
@@ -53,20 +60,34 @@ void BM_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Update)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+constexpr std::chrono::milliseconds kTickIdle(30);
+void BM_UpdateAfterSleep(benchmark::State& state) {
+  TimeWholeTicks(
+      state, [](PlayingField& field) { return field.Update(); }, kTickIdle);
+}
+// A fixed count: the sleeps are not timed, so time alone would not end the run.
+BENCHMARK(BM_UpdateAfterSleep)->Arg(50)->Arg(500)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Update then Render into the stand-in window, as the timer's tick runs them.
-void BM_Tick(benchmark::State& state) {
+void TimeTicks(benchmark::State& state, std::chrono::milliseconds idle) {
   WindowTarget window;
   if (!window.Valid()) {
     state.SkipWithError("no DIB section for the window");
     return;
   }
-  TimeWholeTicks(state, [&](PlayingField& field) {
-    bool hit = field.Update();
-    field.Game().Render(window.Dc());
-    benchmark::ClobberMemory();
-    return hit;
-  });
+  TimeWholeTicks(
+      state,
+      [&](PlayingField& field) {
+        bool hit = field.Update();
+        field.Game().Render(window.Dc());
+        benchmark::ClobberMemory();
+        return hit;
+      },
+      idle);
 }
+void BM_Tick(benchmark::State& state) { TimeTicks(state, {}); }
 BENCHMARK(BM_Tick)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_TickAfterSleep(benchmark::State& state) { TimeTicks(state, kTickIdle); }
+BENCHMARK(BM_TickAfterSleep)->Arg(50)->Arg(500)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

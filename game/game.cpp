@@ -80,6 +80,10 @@ void CGame::Update() {
     m_strMessage = STR_GAMEOVER;
     return;
   }
+  // The tick comes after 30 ms asleep, which empties the caches: the two lists' nodes are
+  // asked for together, before the walks that would meet them one miss at a time.
+  m_listBullet.Prefetch();
+  m_listStar.Prefetch();
   UpdateTexts();
   MoveShip();
   if (MoveBullets()) return;  // a hit ends the tick at once

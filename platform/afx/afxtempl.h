@@ -82,6 +82,16 @@ class CList {
     --m_nCount;
   }
 
+  // Asks the processor for the memory of every node at once. A walk that comes after a
+  // long idle, with the caches emptied, would otherwise meet its nodes one cache miss
+  // after another in list order; requested together, the misses overlap.
+  void Prefetch() const {
+    for (const Block* block = m_pBlocks; block != nullptr; block = block->next) {
+      const char* bytes = reinterpret_cast<const char*>(block->nodes);
+      for (size_t i = 0; i < sizeof block->nodes; i += kCacheLine) __builtin_prefetch(bytes + i);
+    }
+  }
+
   // Empties the list; its nodes stay allocated for the elements that follow.
   void RemoveAll() {
     while (m_pHead != nullptr) {
@@ -101,6 +111,7 @@ class CList {
   };
   // Nodes are allocated this many at a time; a block lives until the list is destroyed.
   static constexpr int kBlockNodes = 64;
+  static constexpr size_t kCacheLine = 64;
   struct Block {
     Block* next = nullptr;
     Node nodes[kBlockNodes];
