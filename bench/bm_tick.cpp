@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "alloc_hook.h"
 #include "game_fixture.h"

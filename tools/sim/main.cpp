@@ -31,7 +31,8 @@ int Fail(const std::string& message) {
 // The number of ticks in a run that ends with tick t.
 uint32_t TicksThrough(uint32_t t) { return t == UINT32_MAX ? UINT32_MAX : t + 1; }
 
-// The latest tick that a key file's events and clock lines name (both are in tick order).
+// The latest tick that a key file's events and clock lines name (both are in tick order);
+// 0 for a file with neither.
 uint32_t LastTick(const KeyFile& keys) {
   uint32_t last = 0;
   if (!keys.events.empty()) last = keys.events.back().tick;
@@ -66,7 +67,7 @@ int Run(int argc, char** argv) {
   if (!options.ticks_given) {
     if (keys.has_end) {
       options.ticks = TicksThrough(keys.end.tick);
-    } else if (!keys.events.empty() || !keys.clocks.empty()) {
+    } else {
       options.ticks = std::max(options.ticks, TicksThrough(LastTick(keys)));
     }
   }
