@@ -8,14 +8,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "after_sleep.h"
 #include "frame24.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 400, kHeight = 300;
 constexpr size_t kRow24 = kWidth * 3, kRow32 = kWidth * 4;
@@ -40,22 +38,28 @@ void DrawAfterIdle(benchmark::State& state) {
   Frame frame;
   frame.Draw();
   for (auto _ : state) {
-    if (idle.count() > 0) std::this_thread::sleep_for(idle);
-    Clock::time_point t0 = Clock::now();
-    frame.Draw();
-    benchmark::DoNotOptimize(frame.Out());
-    benchmark::ClobberMemory();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    state.SetIterationTime(SecondsAfterSleep(idle, [&] {
+      frame.Draw();
+      benchmark::DoNotOptimize(frame.Out());
+      benchmark::ClobberMemory();
+    }));
   }
 }
 
 void BM_FloorFrameBytes(benchmark::State& state) { DrawAfterIdle<FloorFrame>(state); }
 void BM_GameFrameBytes(benchmark::State& state) { DrawAfterIdle<GameFrame>(state); }
 
-// A fixed count after the idle: the sleeps are not timed, so time alone would not end the run.
 BENCHMARK(BM_FloorFrameBytes)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FloorFrameBytes)->Arg(30)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFrameBytes)
+    ->Arg(kTickIdle.count())
+    ->Iterations(kAfterSleepIterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameBytes)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameBytes)->Arg(30)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameBytes)
+    ->Arg(kTickIdle.count())
+    ->Iterations(kAfterSleepIterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

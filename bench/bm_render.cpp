@@ -3,16 +3,17 @@
 // included.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <thread>
-
+#include "after_sleep.h"
 #include "alloc_hook.h"
 #include "game_fixture.h"
 #include "window_target.h"
 
 namespace {
 
-void RenderInto(benchmark::State& state, CGame& game, WindowTarget::Kind kind = WindowTarget::Kind::kWindow) {
+// With idle, each frame comes after that long asleep, as the timer's tick comes, and is
+// timed by hand.
+void RenderInto(benchmark::State& state, CGame& game, WindowTarget::Kind kind = WindowTarget::Kind::kWindow,
+                std::chrono::milliseconds idle = {}) {
   WindowTarget window(kind);
   if (!window.Valid()) {
     state.SkipWithError("no DIB section for the window");
@@ -20,10 +21,17 @@ void RenderInto(benchmark::State& state, CGame& game, WindowTarget::Kind kind = 
   }
   game.Render(window.Dc());  // the glyph cache fills on the first frame
   const uint64_t allocs = AllocCount();
-  for (auto _ : state) {
+  auto frame = [&] {
     game.Render(window.Dc());
     benchmark::DoNotOptimize(window.Bits());
     benchmark::ClobberMemory();
+  };
+  for (auto _ : state) {
+    if (idle.count() > 0) {
+      state.SetIterationTime(SecondsAfterSleep(idle, frame));
+    } else {
+      frame();
+    }
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(AllocCount() - allocs), benchmark::Counter::kAvgIterations);
@@ -47,26 +55,10 @@ BENCHMARK(BM_RenderReady)->Unit(benchmark::kMicrosecond);
 void BM_RenderGameOver(benchmark::State& state) { RenderInto(state, GameOverScreen()); }
 BENCHMARK(BM_RenderGameOver)->Unit(benchmark::kMicrosecond);
 
-// The ready screen's frame as the timer's tick draws it: after 30 ms asleep, with the
-// caches emptied in between. The sleeps are not timed.
+// The ready screen's frame as the timer's tick draws it.
 void BM_RenderReadyAfterSleep(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  WindowTarget window;
-  if (!window.Valid()) {
-    state.SkipWithError("no DIB section for the window");
-    return;
-  }
-  CGame& game = ReadyScreen();
-  game.Render(window.Dc());
-  for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    Clock::time_point t0 = Clock::now();
-    game.Render(window.Dc());
-    benchmark::ClobberMemory();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-  }
+  RenderInto(state, ReadyScreen(), WindowTarget::Kind::kWindow, kTickIdle);
 }
-// A fixed count: the sleeps are not timed, so time alone would not end the run.
-BENCHMARK(BM_RenderReadyAfterSleep)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderReadyAfterSleep)->Iterations(kAfterSleepIterations)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,15 +8,13 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 
+#include "after_sleep.h"
 #include "alloc_hook.h"
 #include "game_fixture.h"
 #include "window_target.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Fields of their own, apart from SteadyField's, which the frame benchmarks keep still.
 PlayingField& MovingField(int n) {
@@ -27,8 +25,7 @@ PlayingField& MovingField(int n) {
 }
 
 // Runs ticks until one runs whole and times that one. tick(field) returns true on a hit.
-// With idle, each tick comes after that long asleep, as the timer's tick comes: the caches
-// have lost the game's memory by then. The sleeps are not timed.
+// With idle, each tick comes after that long asleep, as the timer's tick comes.
 template <typename Tick>
 void TimeWholeTicks(benchmark::State& state, Tick tick, std::chrono::milliseconds idle = {}) {
   PlayingField& field = MovingField(static_cast<int>(state.range(0)));
@@ -39,12 +36,10 @@ void TimeWholeTicks(benchmark::State& state, Tick tick, std::chrono::millisecond
   const uint64_t allocs = AllocCount();
   for (auto _ : state) {
     for (;;) {
-      if (idle.count() > 0) std::this_thread::sleep_for(idle);
-      Clock::time_point t0 = Clock::now();
-      bool hit = tick(field);
-      Clock::time_point t1 = Clock::now();
+      bool hit = false;
+      const double seconds = SecondsAfterSleep(idle, [&] { hit = tick(field); });
       if (!hit) {
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(seconds);
         break;
       }
     }
@@ -60,13 +55,16 @@ void BM_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Update)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-constexpr std::chrono::milliseconds kTickIdle(30);
 void BM_UpdateAfterSleep(benchmark::State& state) {
   TimeWholeTicks(
       state, [](PlayingField& field) { return field.Update(); }, kTickIdle);
 }
-// A fixed count: the sleeps are not timed, so time alone would not end the run.
-BENCHMARK(BM_UpdateAfterSleep)->Arg(50)->Arg(500)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterSleep)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(kAfterSleepIterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Update then Render into the stand-in window, as the timer's tick runs them.
 void TimeTicks(benchmark::State& state, std::chrono::milliseconds idle) {
@@ -88,6 +86,11 @@ void TimeTicks(benchmark::State& state, std::chrono::milliseconds idle) {
 void BM_Tick(benchmark::State& state) { TimeTicks(state, {}); }
 BENCHMARK(BM_Tick)->Arg(50)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_TickAfterSleep(benchmark::State& state) { TimeTicks(state, kTickIdle); }
-BENCHMARK(BM_TickAfterSleep)->Arg(50)->Arg(500)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAfterSleep)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(kAfterSleepIterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
