@@ -72,6 +72,11 @@ void CGame::OnKeyUp(UINT nChar) {
 }
 
 void CGame::Update() {
+  // The tick comes after 30 ms asleep, which empties the caches: the two lists' nodes are
+  // asked for together, once a tick, before this tick's walks of them (Update's in play,
+  // Render's on every screen) would meet them one miss at a time.
+  m_listBullet.Prefetch();
+  m_listStar.Prefetch();
   if (m_nState == STATE_READY) {
     m_strMessage = STR_READY;
     return;
@@ -80,10 +85,6 @@ void CGame::Update() {
     m_strMessage = STR_GAMEOVER;
     return;
   }
-  // The tick comes after 30 ms asleep, which empties the caches: the two lists' nodes are
-  // asked for together, before the walks that would meet them one miss at a time.
-  m_listBullet.Prefetch();
-  m_listStar.Prefetch();
   UpdateTexts();
   MoveShip();
   if (MoveBullets()) return;  // a hit ends the tick at once

@@ -34,10 +34,6 @@ void CGame::Render(CDC* pDC) {
   // The background is made black above and nothing ever draws on it, so its copy onto
   // the back buffer is a black fill: the same pixels, without reading 360 KB a frame.
   HDC hBack = m_dibBackBuffer.m_dc.m_hDC;
-  // In play Update has just walked both lists; on the other screens nothing has since
-  // the last frame, so their nodes are asked for while the fill runs.
-  m_listStar.Prefetch();
-  m_listBullet.Prefetch();
   if (m_dibBackground.m_bValid && m_dibBackBuffer.m_bValid)
     PatBlt(hBack, 0, 0, m_dibBackground.m_cx, m_dibBackground.m_cy, BLACKNESS);
 
