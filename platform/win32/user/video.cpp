@@ -82,7 +82,7 @@ bool StartVideo(std::string* error) {
         continue;
       }
     }
-    if (SDL_strcasecmp(driver.c_str(), "x11") == 0 || asked) X11ForgiveLateWakeups();
+    if (SDL_strcasecmp(driver.c_str(), "x11") == 0 || asked) X11InstallErrorHandlers();
     // An explicit SDL_VIDEODRIVER stays in charge; otherwise the hint picks the driver.
     if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);

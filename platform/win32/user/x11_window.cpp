@@ -3,6 +3,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,13 +32,30 @@ int ForgiveLateWakeup(Display* display, XErrorEvent* error) {
   return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 
+// Both of the game's connections (SDL's, and the one that presents) find a lost server at
+// about the same time, each on its own thread. Xlib's own handler would print on each and
+// call exit() on each, and two threads in exit() at once is undefined. The first thread
+// here says it once and ends the process without running its destructors, which could
+// wait on the very connections that are gone; the others wait for that end. A recording
+// loses nothing: each tick's lines are on disk already, in the .partial file.
+int EndOnLostServer(Display* display) {
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  if (!ending.test_and_set()) {
+    std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
+                 DisplayString(display));
+    std::_Exit(1);
+  }
+  for (;;) pause();
+}
+
 }  // namespace
 
-void X11ForgiveLateWakeups() {
+void X11InstallErrorHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   xlib_handler = XSetErrorHandler(ForgiveLateWakeup);
+  XSetIOErrorHandler(EndOnLostServer);
 }
 
 bool X11DesktopDpi(SDL_Window* window, double* dpi) {

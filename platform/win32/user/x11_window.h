@@ -12,8 +12,8 @@
 // falls back on), an X error handler that forgives one error: SDL wakes a waiting
 // window's thread with an event sent over a second connection, and one sent just before
 // the window is destroyed may reach the server after it. Any other error gets Xlib's
-// usual handling.
-void X11ForgiveLateWakeups();
+// usual handling. And a handler for a lost server: one line on stderr, then status 1.
+void X11InstallErrorHandlers();
 
 // The DPI the desktop asks programs to draw at (the Xft.dpi resource), when it says one.
 bool X11DesktopDpi(SDL_Window* window, double* dpi);
