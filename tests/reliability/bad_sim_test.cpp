@@ -93,8 +93,9 @@ void UseDisplay(const Display& display, const std::string& runtime) {
   for (const auto& [name, value] : display.vars) setenv(name.c_str(), value.c_str(), 1);
 }
 
-// Runs the program with args (no shell). SIGPIPE is ignored, as under `trap '' PIPE`, so a
-// reader who leaves shows as a failed write; memoryLimit bounds its address space.
+// Runs the program with args (no shell), SIGPIPE at its default as in a shell's pipeline:
+// a reader who leaves must show as a failed write all the same. memoryLimit bounds its
+// address space.
 ProgramRun RunProgram(const char* program, const std::vector<std::string>& args, Stdin in, Stdout where,
                       rlim_t memoryLimit, const Display& display, const std::string& runtime) {
   const std::string out = TempPath("out"), err = TempPath("err");
@@ -120,7 +121,7 @@ ProgramRun RunProgram(const char* program, const std::vector<std::string>& args,
     }
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]})
       if (fd > 2) close(fd);
-    signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     if (!display.vars.empty()) UseDisplay(display, runtime);
     if (memoryLimit != RLIM_INFINITY) {
       rlimit limit{memoryLimit, memoryLimit};
@@ -281,7 +282,7 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
        "pellux-sim: standard output: cannot write: No space left on device\n", "", Stdin::kNone, Stdout::kFull},
       {"stdout is closed", {"--ticks", "3000000", "--dump", "full"}, 1,
        "pellux-sim: standard output: cannot write: Bad file descriptor\n", "", Stdin::kNone, Stdout::kClosed},
-      {"the reader leaves after 10 bytes, SIGPIPE ignored", {"--ticks", "3000000", "--dump", "full"}, 1,
+      {"the reader leaves after 10 bytes", {"--ticks", "3000000", "--dump", "full"}, 1,
        "pellux-sim: standard output: cannot write: Broken pipe\n", "", Stdin::kNone, Stdout::kLeftEarly},
       // Frame folders: the temporary file is created, never taken over; only it is removed.
       {"the temporary name is an empty folder", {"--ticks", "1", "--frames", partialDir}, 1,

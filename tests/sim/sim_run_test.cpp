@@ -175,8 +175,11 @@ TEST(SimRun, ClockLinesDriveTheClockAndARecordingRunsToItsEnd) {
   EXPECT_EQ(Lines(diverged.out).size(), 2u) << "the state after Setup and after tick 0";
 }
 
-TEST(SimRun, AKeyFileWithoutAnEndLineRunsAtLeastThroughItsLastLine) {
-  // A recording cut short by a crash has no end line; its later ticks must not be dropped.
+TEST(SimRun, AKeyFileWithoutAnEndLineRunsThroughItsLastLine) {
+  // A key file without an end line runs at least through its last line, so none of its
+  // events is dropped. One with clock lines is a recording cut short by a crash: it stops
+  // there, as a tick after it would read a clock hours behind the recorded one (and deal
+  // millions of bullets for the time it seems to jump).
   struct Case {
     const char* keys;
     std::vector<std::string> more_args;
@@ -185,6 +188,9 @@ TEST(SimRun, AKeyFileWithoutAnEndLineRunsAtLeastThroughItsLastLine) {
       {"0 down RETURN\n1500 down LEFT\n1501 up LEFT\n", {}, 1503},
       {"0 down RETURN\n", {}, 1001},  // a short file keeps the default length
       {"0 down RETURN\n1500 down LEFT\n", {"--ticks", "3"}, 4},
+      {"0 down RETURN\n0 clock 37500000 37500000 37500000\n1 clock 37500030 37500030\n", {}, 3},
+      {"0 down RETURN\n0 clock 37500000 37500000 37500000\n1 clock 37500030 37500030\n3 down LEFT\n", {}, 5},
+      {"0 down RETURN\n0 clock 37500000 37500000 37500000\n", {"--ticks", "3"}, 4},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--keys", WriteFile("partial.keys", c.keys)};

@@ -1,6 +1,7 @@
 // pellux-sim: runs the real game headless on a virtual clock and prints its state after
 // every tick. See UsageText() for the command line and the key file.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -28,8 +29,8 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// The number of ticks in a run that ends with tick t.
-uint32_t TicksThrough(uint32_t t) { return t == UINT32_MAX ? UINT32_MAX : t + 1; }
+// The number of ticks in a run that ends with tick t; 2^32 for the last tick there is.
+uint64_t TicksThrough(uint32_t t) { return static_cast<uint64_t>(t) + 1; }
 
 // The latest tick that a key file's events and clock lines name (both are in tick order);
 // 0 for a file with neither.
@@ -61,14 +62,18 @@ int Run(int argc, char** argv) {
     if (!ReadInputFile(options.keys_path, kMaxKeyFileBytes, KeyFileLimitText(), &text, &error)) return Fail(error);
     if (!ParseKeyFile(text, options.keys_path, &keys, &error)) return Fail(error);
   }
-  // A recording runs to its end unless told otherwise. A key file without an end line (one
-  // written by hand, or a recording cut short by a crash) runs at least through its last
-  // line, so that no event of it is dropped unsaid.
+  // A recording runs to its end unless told otherwise. One cut short by a crash has clock
+  // lines but no end line: it runs through its last line and no further, since a tick past
+  // it would read the virtual clock, hours behind the recorded one. Any other key file runs
+  // at least through its last line, so that no event of it is dropped unsaid.
+  uint64_t ticks = options.ticks;
   if (!options.ticks_given) {
     if (keys.has_end) {
-      options.ticks = TicksThrough(keys.end.tick);
+      ticks = TicksThrough(keys.end.tick);
+    } else if (!keys.clocks.empty()) {
+      ticks = TicksThrough(LastTick(keys));
     } else {
-      options.ticks = std::max(options.ticks, TicksThrough(LastTick(keys)));
+      ticks = std::max(ticks, TicksThrough(LastTick(keys)));
     }
   }
   const std::vector<KeyEvent>& events = keys.events;
@@ -93,8 +98,9 @@ int Run(int argc, char** argv) {
   int64_t first_hit = -1;
   bool not_as_recorded = false;  // the state after a recording's last tick is another
   size_t next_event = 0;
-  for (uint32_t t = 0; t < options.ticks; ++t) {
-    DWORD now = static_cast<DWORD>(options.clock_start + static_cast<uint64_t>(t) * options.tick_ms);
+  for (uint64_t tick = 0; tick < ticks; ++tick) {
+    const uint32_t t = static_cast<uint32_t>(tick);
+    DWORD now = static_cast<DWORD>(options.clock_start + tick * options.tick_ms);
     clock.BeginTick(t);
     for (; next_event < events.size() && events[next_event].tick == t; ++next_event) {
       const KeyEvent& e = events[next_event];
@@ -139,7 +145,8 @@ int Run(int argc, char** argv) {
       fprintf(stderr, "pellux-sim: autopilot: hit at tick %lld, target %d\n", static_cast<long long>(first_hit),
               game.m_nTargetCount);
     } else {
-      fprintf(stderr, "pellux-sim: autopilot: no hit in %u ticks, target %d\n", options.ticks, game.m_nTargetCount);
+      fprintf(stderr, "pellux-sim: autopilot: no hit in %llu ticks, target %d\n",
+              static_cast<unsigned long long>(ticks), game.m_nTargetCount);
     }
   }
   if (!written) return OutputFailed(dump);
@@ -153,6 +160,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader who leaves (pellux-sim ... | head) is a failed write like any other: one line
+  // and status 1, not a silent death by the signal.
+  signal(SIGPIPE, SIG_IGN);
+#endif
   // The inputs are bounded and their readers answer an allocation failure themselves;
   // this is the last word for memory running out anywhere else, instead of an abort.
   try {
