@@ -37,6 +37,12 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
     return false;
   }
   if (std::filesystem::exists(path, ec)) {
+    // Only a plain file is opened to be tried: opening a named pipe would wait for a reader,
+    // and a device or socket is no place for a recording that is renamed into it.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      *error = path + ": not a regular file";
+      return false;
+    }
     std::FILE* old = std::fopen(path.c_str(), "ab");  // opens it for writing, changes nothing
     if (old == nullptr) {
       *error = path + ": cannot write: " + std::strerror(errno);
@@ -53,6 +59,9 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
     *error = Partial(path) + ": cannot create: " + std::strerror(errno);
     return false;
   }
+  // Unbuffered: each tick's lines go out in one write, and a failed write leaves nothing
+  // behind in a buffer for the close to add to the file later.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   m_file = file;
   m_strPath = path;
   m_strText.clear();
@@ -103,11 +112,18 @@ void CRecorder::Emit(const std::string& text) {
     return;
   }
   if (m_nWriteError != 0 || text.empty()) return;
-  // Flushed every tick: a crash loses at most the tick under way.
+  // On disk every tick: a crash loses at most the tick under way.
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::fflush(m_file) != 0) {
-    m_nWriteError = errno != 0 ? errno : EIO;
+  if (std::fwrite(text.data(), 1, text.size(), m_file) == text.size()) {
+    m_nKept += text.size();
+    return;
   }
+  m_nWriteError = errno != 0 ? errno : EIO;
+  // A disk that fills up mid-line would leave a torn last line, which a reader could take
+  // for a whole one (a clock reading cut to its first digits). Cut back to the last whole
+  // tick; nothing more is written.
+  std::error_code ignored;
+  std::filesystem::resize_file(Partial(m_strPath), m_nKept, ignored);
 }
 
 bool CRecorder::Close(std::string* error) {

@@ -7,6 +7,7 @@
 // reads its clock only under the lock) and the end of each tick.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,5 +58,6 @@ class CRecorder {
   std::string m_strSummary;          // the state after the last tick
   std::vector<uint32_t> m_readings;  // the clock's readings of the tick under way
   uint32_t m_nTick = 0;              // the tick under way
+  uintmax_t m_nKept = 0;             // bytes of the file written whole, to the end of a tick
   int m_nWriteError = 0;             // errno of the first failed write, 0 if none
 };

@@ -1,6 +1,9 @@
 // The recording on disk: it grows in PATH.partial a tick at a time and becomes PATH only
 // when closed whole; a file that cannot be made is refused at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +73,8 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   std::string locked = (dir / "locked.keys").string();
   std::ofstream(locked) << "a recording kept\n";
   fs::permissions(locked, fs::perms::owner_read);
+  std::string pipe = (dir / "pipe.keys").string();  // opening it to write would wait for a reader
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const bool root = geteuid() == 0;  // root may write anything
   struct Case {
     std::string path, error;
@@ -80,6 +85,7 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
       {dir.string(), dir.string() + ": is a folder"},
       {crashed, crashed + ".partial: already there (a recording cut short?); move it away first"},
       {locked, root ? "" : locked + ": cannot write: Permission denied"},
+      {pipe, pipe + ": not a regular file"},
   };
   for (const Case& c : cases) {
     if (c.error.empty()) continue;
@@ -92,6 +98,7 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   EXPECT_EQ(Slurp(locked), "a recording kept\n");
   fs::remove(crashed + ".partial");
   fs::remove(crashed);
+  fs::remove(pipe);
   fs::permissions(locked, fs::perms::owner_all);
   fs::remove(locked);
   std::string error;
@@ -103,5 +110,49 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   EXPECT_FALSE(untouched.Close(&error));
   EXPECT_EQ(error, path + ": not written: the game closed before its first tick");
   EXPECT_TRUE(fs::is_empty(dir)) << "no file, whole or partial";
+  fs::remove_all(dir);
+}
+
+TEST(RecorderFile, AWriteThatFailsMidLineLeavesOnlyWholeTicks) {
+  // The file-size limit stands in for a disk that fills up in the middle of a tick's lines:
+  // the write stops after a few bytes of them.
+  fs::path dir = FreshDir("recorder_torn");
+  fs::path path = dir / "game.keys";
+  fs::path partial = dir / "game.keys.partial";
+  crt_set_rand_state(1);
+  CGame game;
+  game.Setup(400, 300);
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
+  recorder.Install();
+  recorder.OnKey(true, VK_RETURN);
+  game.OnKeyDown(VK_RETURN);
+  game.Update();
+  recorder.EndTick(game);
+  const std::string whole = Slurp(partial);
+  ASSERT_EQ(whole.back(), '\n');
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit cut = saved;
+  cut.rlim_cur = whole.size() + 5;  // within tick 1's clock line
+  auto* previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+  recorder.ReadClock();
+  game.Update();
+  recorder.EndTick(game);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(Slurp(partial), whole) << "no torn line after the last whole tick";
+  recorder.ReadClock();
+  game.Update();
+  recorder.EndTick(game);
+  EXPECT_EQ(Slurp(partial), whole) << "nothing is written after a failed write";
+  EXPECT_FALSE(recorder.Close(&error));
+  EXPECT_EQ(error, partial.string() + ": cannot write: File too large");
+  EXPECT_EQ(Slurp(partial), whole) << "the .partial stays, whole ticks only";
+  EXPECT_FALSE(fs::exists(path));
   fs::remove_all(dir);
 }
