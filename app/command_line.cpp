@@ -139,7 +139,10 @@ bool ParseGameOptions(const std::vector<std::string>& args, const char* scale_en
   if (!options.m_strRecord.empty() && !options.m_strReplay.empty()) {
     return *error = "--record and --replay cannot be used together", false;
   }
-  if (!scale_given && scale_env != nullptr && *scale_env != '\0' && !ParseScale(scale_env, &options.m_nScale)) {
+  // The environment is read only for a game that runs: a stale PELLUX_SCALE must not keep
+  // --help or --version from saying what they say.
+  const bool runs = !options.m_bHelp && !options.m_bVersion;
+  if (runs && !scale_given && scale_env != nullptr && *scale_env != '\0' && !ParseScale(scale_env, &options.m_nScale)) {
     return *error = BadScale("PELLUX_SCALE", scale_env), false;
   }
   *out = options;

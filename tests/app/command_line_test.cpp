@@ -61,6 +61,8 @@ TEST(CommandLine, ReadsTheOptions) {
       {{"--record", "-"}, nullptr, false, false, 0, "-", ""},
       {{"--record=--odd"}, nullptr, false, false, 0, "--odd", ""},
       {{"--replay", "r.keys", "--scale", "4", "--help"}, nullptr, true, false, 4, "", "r.keys"},
+      {{"--help"}, "9", true, false, 0, "", ""},  // a bad variable does not stop the help
+      {{"--version"}, "junk", false, true, 0, "", ""},
   };
   for (const Case& c : cases) {
     std::string all;
