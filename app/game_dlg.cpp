@@ -125,6 +125,14 @@ BOOL CGameDlg::PreTranslateMessage(MSG* pMsg) {
     m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
     return TRUE;
   }
+  // A key let go while Alt is held comes as a system key: an arrow released on the way to
+  // Alt+Tab or Alt+F4 would stay held in the game, the ship drifting on. The game hears
+  // the release too, and the system's own handling of it goes on as before.
+  if (pMsg->message == WM_SYSKEYUP && !m_pReplay) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_pRecorder) m_pRecorder->OnKey(false, static_cast<UINT>(pMsg->wParam));
+    m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
+  }
   return CDialog::PreTranslateMessage(pMsg);
 }
 
