@@ -112,6 +112,37 @@ TEST_F(Present, ReleasedFramesReachTheWindowSurfaceAndExposeShowsThemAgain) {
   EXPECT_EQ(after_expose, kRed);
 }
 
+// SDL's queue, when full, drops the request a released frame pushes; the frame after it
+// must ask again, or nothing more is shown until an expose.
+TEST_F(Present, AFrameReleasedAfterADroppedRequestStillReachesTheWindowSurface) {
+  TestDialog dlg;
+  int filler = 0;
+  COLORREF dropped = 0, next = 0;
+  dlg.on_init = [](TestDialog& d) { PushKey(d.SdlId(), SDLK_F1, true); };
+  dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return;
+    const HWND hwnd = d.m_hWnd;
+    if (msg.wParam == VK_F1) {
+      // The window's thread is busy here, so nothing drains the queue meanwhile.
+      SDL_Event junk = {};
+      junk.type = SDL_RegisterEvents(1);
+      while (SDL_PushEvent(&junk) == 1) ++filler;
+      std::thread([hwnd] { DrawThroughWindowDc(hwnd, 10, 10, kRed); }).join();  // its request is dropped
+      SDL_FlushEvent(junk.type);
+      std::thread([hwnd] { DrawThroughWindowDc(hwnd, 20, 20, kBlue); }).join();  // a later tick
+      PushKey(d.SdlId(), SDLK_F2, true);                                         // handled after that tick's present
+    } else if (msg.wParam == VK_F2) {
+      dropped = SurfacePixel(d.Sdl(), 10, 10);
+      next = SurfacePixel(d.Sdl(), 20, 20);
+      PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+    }
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_GT(filler, 0);
+  EXPECT_EQ(next, kBlue);
+  EXPECT_EQ(dropped, kRed);  // the later frame shows the dropped one's pixels too
+}
+
 // Scaled as Windows scales a program that knows nothing of DPI: the program's client
 // area and frames keep their size, and the screen shows each pixel as a block.
 TEST_F(Present, AScaledWindowKeepsItsClientAreaAndShowsEachPixelAsABlock) {

@@ -163,7 +163,11 @@ HDC FrontBuffer::Lock() {
 void FrontBuffer::Unlock(HWND owner) {
   ++frames_;
   // Pushed under the lock: Destroy, and the video shutdown after it, cannot overtake it.
-  if (!dead_ && !PresentShm() && !present_requested_.exchange(true)) RequestPresent(owner);
+  // A request that did not reach the queue (SDL's queue full) is withdrawn, so the next
+  // frame asks again. Only Unlock sets the flag, and Unlocks are serialised by the lock;
+  // a Present clearing it meanwhile only clears it sooner.
+  if (!dead_ && !PresentShm() && !present_requested_.exchange(true) && !RequestPresent(owner))
+    present_requested_ = false;
   mutex_.unlock();
 }
 

@@ -46,7 +46,8 @@ class FrontBuffer {
   // destroyed; it is recursive for the thread that holds it. Where the pixels are the
   // shared image, it first waits (bounded) for the server to finish reading the last frame.
   // Unlock counts a new frame and, still under the lock, presents it through shared memory,
-  // or else asks the window's thread once to present it.
+  // or else asks the window's thread once to present it (again with the next frame if
+  // the request could not be queued).
   HDC Lock();
   void Unlock(HWND owner);
 

@@ -18,13 +18,14 @@ bool video_up = false;  // under video_mutex
 int windows_open = 0;   // window's thread
 std::atomic<Uint32> first_event{0};
 
-void Push(Uint32 type, HWND hwnd) {
+// False when the event is not in the queue: video down, or SDL's queue full.
+bool Push(Uint32 type, HWND hwnd) {
   std::lock_guard lock(video_mutex);
-  if (!video_up || type == 0) return;
+  if (!video_up || type == 0) return false;
   SDL_Event event = {};
   event.type = type;
   event.user.data1 = hwnd;
-  SDL_PushEvent(&event);  // a full queue drops it; the next frame asks again
+  return SDL_PushEvent(&event) == 1;
 }
 
 constexpr char kNoDisplay[] = "no display (neither DISPLAY nor WAYLAND_DISPLAY names one)";
@@ -141,5 +142,5 @@ bool VideoRunning() { return windows_open > 0; }
 Uint32 PresentEventType() { return first_event; }
 Uint32 WakeEventType() { return first_event == 0 ? 0 : first_event + 1; }
 
-void RequestPresent(HWND hwnd) { Push(PresentEventType(), hwnd); }
+bool RequestPresent(HWND hwnd) { return Push(PresentEventType(), hwnd); }
 void WakeWindowThread() { Push(WakeEventType(), nullptr); }

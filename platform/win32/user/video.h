@@ -14,7 +14,9 @@ void VideoRelease();
 bool VideoRunning();
 
 // Any thread; never waits for the window's thread. Nothing happens while video is down.
-void RequestPresent(HWND hwnd);
+// RequestPresent is false when its event did not go into the queue (video down, or SDL's
+// queue full): no present will come of it.
+bool RequestPresent(HWND hwnd);
 void WakeWindowThread();
 
 // The types of those events (0 while video was never up).
