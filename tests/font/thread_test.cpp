@@ -1,4 +1,5 @@
-// Two fonts drawn from two threads at once, and fonts made and destroyed concurrently.
+// Fonts drawn from two threads at once, and fonts made and destroyed concurrently.
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -24,24 +25,40 @@ Canvas DrawOnce(w32font::Font* font, const char* text) {
   return canvas;
 }
 
-TEST(FontThreads, TwoFontsDrawFromTwoThreadsAtOnce) {
-  const Job jobs[] = {{-11, kCount}, {-40, kGameOver}};
-  std::vector<Canvas> expected;
-  for (const Job& job : jobs) expected.push_back(DrawOnce(MakeGameFont(job.height).get(), job.text));
+// Two threads draw texts of different characters at once, with a font each or with one
+// font between them (as two DCs with one HFONT selected, or the stock font, do); each
+// text must come out as drawn alone. Fresh fonts every round, so that both threads
+// rasterise glyphs and fill the caches at the same time.
+TEST(FontThreads, TwoThreadsDrawAtOnceWithAFontEachOrOneBetweenThem) {
+  struct Case {
+    const char* name;
+    int fonts;  // 1: both threads draw with the first job's font
+  };
+  const Case cases[] = {{"a font each", 2}, {"one font", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Job jobs[] = {{-11, kCount}, {c.fonts == 2 ? -40 : -11, kGameOver}};
+    std::vector<Canvas> expected;
+    for (const Job& job : jobs) expected.push_back(DrawOnce(MakeGameFont(job.height).get(), job.text));
 
-  // Fresh fonts, so both threads rasterise and fill their caches at the same time.
-  std::vector<FontPtr> fonts;
-  for (const Job& job : jobs) fonts.push_back(MakeGameFont(job.height));
-  int mismatches[2] = {0, 0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 2; ++i)
-    threads.emplace_back([&, i] {
-      for (int round = 0; round < 50; ++round)
-        mismatches[i] += DrawOnce(fonts[i].get(), jobs[i].text).DiffFrom(expected[i]).count != 0;
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(mismatches[0], 0);
-  EXPECT_EQ(mismatches[1], 0);
+    int mismatches[2] = {0, 0};
+    for (int round = 0; round < 10; ++round) {
+      std::vector<FontPtr> fonts;
+      for (int i = 0; i < c.fonts; ++i) fonts.push_back(MakeGameFont(jobs[i].height));
+      std::latch start(2);
+      std::vector<std::thread> threads;
+      for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+          w32font::Font* font = fonts[i % c.fonts].get();
+          start.arrive_and_wait();
+          for (int draw = 0; draw < 5; ++draw)
+            mismatches[i] += DrawOnce(font, jobs[i].text).DiffFrom(expected[i]).count != 0;
+        });
+      for (auto& t : threads) t.join();
+    }
+    EXPECT_EQ(mismatches[0], 0);
+    EXPECT_EQ(mismatches[1], 0);
+  }
 }
 
 TEST(FontThreads, FontsAreMadeAndDestroyedConcurrently) {

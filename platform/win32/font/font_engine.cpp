@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <fontconfig/fontconfig.h>
 
@@ -33,10 +34,13 @@ class Font {
     return width;
   }
 
+  // The face and the glyph cache: a FreeType face takes one thread at a time, and the
+  // cache grows as texts meet new characters. Held for a whole text, not per glyph.
+  mutable std::mutex use;
   FT_Face face;
   CodePageDecoder decoder;
   GlyphCache glyphs;
-  FaceChoice choice;
+  FaceChoice choice;  // choice and metrics never change after creation
   LineMetrics metrics;
 };
 
@@ -109,6 +113,7 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
   const int lineHeight = font->LineHeight();
   if (bytes == 0) return lineHeight;
 
+  std::lock_guard hold(font->use);  // once for the text: measuring, then drawing
   const int64_t width = font->Width(text, bytes);
   int64_t x = rect.left;
   if (format & DT_CENTER)
@@ -140,7 +145,11 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
 SIZE MeasureText(Font* font, const char* text, int length) {
   size_t bytes = 0;
   if (!font || !TextLength(text, length, &bytes)) return {0, 0};
-  int64_t width = bytes ? font->Width(text, bytes) : 0;
+  int64_t width = 0;
+  if (bytes != 0) {
+    std::lock_guard hold(font->use);
+    width = font->Width(text, bytes);
+  }
   return {LONG(width > INT32_MAX ? INT32_MAX : width), font->LineHeight()};
 }
 
@@ -155,6 +164,10 @@ bool GetFontInfo(const Font* font, FontInfo* info) {
   return true;
 }
 
-bool HasGlyph(const Font* font, char32_t codePoint) { return font && FT_Get_Char_Index(font->face, codePoint) != 0; }
+bool HasGlyph(const Font* font, char32_t codePoint) {
+  if (!font) return false;
+  std::lock_guard hold(font->use);
+  return FT_Get_Char_Index(font->face, codePoint) != 0;
+}
 
 }  // namespace w32font

@@ -2,8 +2,10 @@
 // glyphs rasterised by FreeType once per font and cached, text in code-page bytes drawn
 // straight into a DIB's rows. Used only by the GDI layer.
 //
-// Threads: different fonts may be used from different threads at once; one font is
-// used by one thread at a time (the caller serialises).
+// Threads: any font from any thread. Each font serialises its own use (its FreeType face
+// and its glyph cache) with a lock of its own, taken once per call, so threads drawing
+// with one font take turns and threads with different fonts do not wait for each other.
+// Destroying a font while another thread uses it is the caller's to prevent.
 #pragma once
 
 #include "win32/types.h"

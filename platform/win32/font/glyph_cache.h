@@ -1,4 +1,5 @@
-// Glyphs of one sized face, rasterised on first use and kept as 8-bit coverage.
+// Glyphs of one sized face, rasterised on first use and kept as 8-bit coverage. Not
+// thread-safe: its font's lock guards it and the face.
 #pragma once
 
 #include <array>

@@ -5,8 +5,10 @@
 // short lock: a call looks its objects up under the lock, copies out what it needs
 // and does its pixel work outside it. The lock is taken for every drawing call (a
 // frame makes thousands), and held for a few loads and stores, so it is a spinlock. An object cannot be deleted while
-// it is selected into a DC, so what a DC points to stays alive; using one object from two threads at once is the
-// caller's to serialise, as on Windows.
+// it is selected into a DC, so what a DC points to stays alive; using one DC or bitmap from two threads at once is the
+// caller's to serialise, as on Windows. A font is not: on Windows one HFONT (the stock font among them, in every new
+// DC) may draw in two DCs on two threads at once, so the font engine serialises each font's use itself, outside
+// this lock.
 #pragma once
 
 #include <array>
