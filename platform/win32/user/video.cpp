@@ -56,13 +56,32 @@ std::vector<std::string> DriversToTry() {
   return drivers;
 }
 
-// How the window surface is made, set before the first one. Wayland has no framebuffer
-// of SDL's own, so there the surface is a texture, OpenGL ES's being the cheaper. Every
-// other driver uses its own framebuffer: on X11 a shared-memory image, an order of
-// magnitude cheaper than a texture; the offscreen one of the tests a block of memory.
+// Whether SDL knows the pixel format of every display's desktop: its own framebuffer
+// writes only pixels of a format it knows (on X11 not a screen of 10 bits a channel, nor
+// one with a colour map).
+bool DesktopFormatsKnown() {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(i, &mode) != 0 || mode.format == SDL_PIXELFORMAT_UNKNOWN) return false;
+  }
+  return displays > 0;
+}
+
+// How the window surface is made, set before the first one (SDL settles it then, for as
+// long as video is up). Wayland has no framebuffer of SDL's own, so there the surface is
+// a texture, OpenGL ES's being the cheaper. Every other driver uses its own framebuffer:
+// on X11 a shared-memory image, an order of magnitude cheaper than a texture; the
+// offscreen one of the tests a block of memory. Where that framebuffer cannot write the
+// screen's pixels (X11 at 30 bits) SDL's own choice, a texture, is left to show them.
 void ChoosePresentPath(const char* driver) {
   const bool wayland = SDL_strcasecmp(driver, "wayland") == 0;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "opengles2" : "0");
+  if (wayland)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "opengles2");
+  else if (DesktopFormatsKnown())
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
