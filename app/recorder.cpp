@@ -51,7 +51,8 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
     std::fclose(old);
   }
   if (std::filesystem::exists(Partial(path), ec) || std::filesystem::is_symlink(Partial(path), ec)) {
-    *error = Partial(path) + ": already there (a recording cut short?); move it away first";
+    *error = Partial(path) +
+             ": already there: a game recording into it now, or one a crash cut short (move that one away first)";
     return false;
   }
   std::FILE* file = std::fopen(Partial(path).c_str(), "wb");

@@ -30,6 +30,10 @@ bool CReplay::Load(const std::string& path, std::string* error) {
 bool CReplay::LoadText(std::string_view text, const std::string& name, std::string* error) {
   KeyFile file;
   if (!ParseKeyFile(text, name, &file, error)) return false;
+  if (text.empty()) {
+    *error = name + ": empty: not a recording";  // there is no line to name
+    return false;
+  }
   if (!file.has_end) {
     size_t lines = 0;
     for (char c : text) lines += c == '\n';

@@ -134,7 +134,7 @@ TEST(RecordReplay, BadRecordingsAreRefusedNamingTheLine) {
        "rec.keys:3: the recording is cut short: its last line is not '# end TICK SUMMARY'"},
       {"cut inside the end line", good.substr(0, good.size() - 3),
        "rec.keys:4: the end line is cut short (no newline after it)"},
-      {"empty", "", "rec.keys:0: the recording is cut short: its last line is not '# end TICK SUMMARY'"},
+      {"empty", "", "rec.keys: empty: not a recording"},
       {"a clock line out of order", "1 clock 37\n0 clock 7\n# end 1 t=1 x\n",
        "rec.keys:2: clock line for tick 0 after the one for tick 1 (line 1): clock lines go in increasing tick order"},
       {"a clock line after the end", "0 clock 7\n2 clock 9\n# end 1 t=1 x\n",

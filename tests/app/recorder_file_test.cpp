@@ -83,7 +83,8 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
       {(dir / "no-such-folder" / "game.keys").string(),
        (dir / "no-such-folder" / "game.keys.partial").string() + ": cannot create: No such file or directory"},
       {dir.string(), dir.string() + ": is a folder"},
-      {crashed, crashed + ".partial: already there (a recording cut short?); move it away first"},
+      {crashed, crashed + ".partial: already there: a game recording into it now, or one a crash cut short (move "
+                          "that one away first)"},
       {locked, root ? "" : locked + ": cannot write: Permission denied"},
       {pipe, pipe + ": not a regular file"},
   };
