@@ -127,7 +127,13 @@ TEST_F(Present, AFrameReleasedAfterADroppedRequestStillReachesTheWindowSurface) 
       SDL_Event junk = {};
       junk.type = SDL_RegisterEvents(1);
       while (SDL_PushEvent(&junk) == 1) ++filler;
-      std::thread([hwnd] { DrawThroughWindowDc(hwnd, 10, 10, kRed); }).join();  // its request is dropped
+      // Its request is dropped. An SDL thread, as SDL frees the error text of the failed
+      // push with a thread of its own; a plain one's would be left behind at its exit.
+      SDL_WaitThread(
+          SDL_CreateThread(
+              [](void* window) { return DrawThroughWindowDc(static_cast<HWND>(window), 10, 10, kRed) ? 0 : 1; },
+              "dropped", hwnd),
+          nullptr);
       SDL_FlushEvent(junk.type);
       std::thread([hwnd] { DrawThroughWindowDc(hwnd, 20, 20, kBlue); }).join();  // a later tick
       PushKey(d.SdlId(), SDLK_F2, true);                                         // handled after that tick's present
