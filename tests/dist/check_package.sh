@@ -41,7 +41,9 @@ done
 [ -e "$usr/bin" ] && fail "the games layout made /usr/bin"
 passed "cmake --install: the programs in /usr/bin, or in /usr/games with PELLUX_GAMES_LAYOUT"
 
-# Silent validators: any remark (a hint, a warning) fails, so none can pile up unseen.
+# Silent validators: desktop-file-validate fails on any remark (a hint, a warning), so
+# none can pile up unseen; appstreamcli on any above its pedantic level (it calls the
+# reverse-DNS ID's capital letters pedantic, and the ID stays as it is published).
 desktop-file-validate "$desktop" >"$out/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$out/desktop.log")"
 [ -s "$out/desktop.log" ] && fail "desktop-file-validate: $(cat "$out/desktop.log")"
 passed "desktop-file-validate: $desktop"

@@ -24,7 +24,7 @@ cases=(
 for row in "${cases[@]}"; do
   IFS='|' read -r name vars message <<<"$row"
   # shellcheck disable=SC2086 # the variables are words on purpose
-  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" $vars "$pellux" 2>&1 >/dev/null)
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PELLUX_SCALE XDG_RUNTIME_DIR="$runtime" $vars "$pellux" 2>&1 >/dev/null)
   status=$?
   if [ "$status" -ne 1 ] || [ "$err" != "$prefix $message" ]; then
     printf 'FAIL %s: exit status %s, stderr:\n%s\nexpected:\n%s\n' "$name" "$status" "$err" "$prefix $message"

@@ -1,6 +1,10 @@
 # Sourced by the end-to-end scripts: a private X server and a wait for the game's window.
 # The sourcing script defines fail() and sets out (the folder for logs).
 
+# The player's own settings must not steer the game under test: a scale of their choice,
+# or a driver (or compositor) that is not the test's X server.
+unset PELLUX_SCALE SDL_VIDEODRIVER WAYLAND_DISPLAY
+
 # need_tools TOOL...: fails naming the first tool that is not installed.
 need_tools() {
   local tool

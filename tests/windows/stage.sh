@@ -16,8 +16,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-linux=$root/${1:-build}
-windows=$root/${2:-build-windows}
+# A tree named from the top of the checkout, or by an absolute path.
+tree() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
+linux=$(tree "${1:-build}")
+windows=$(tree "${2:-build-windows}")
 out=$windows/stage
 rm -rf "$out"
 mkdir -p "$out"
@@ -71,7 +73,7 @@ if [ -f "${zips[0]}" ]; then
 fi
 
 # 2. The tests built for Windows.
-ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
+ctest --test-dir "$windows" --output-on-failure --no-tests=error -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
   { cat "$out/ctest.log"; fail "tests built for Windows"; }
 note "$(grep -E 'tests passed' "$out/ctest.log")"
 grep -E '^(stress|soak): ' "$windows/Testing/Temporary/LastTest.log" | sed 's/^/windows:   /'
@@ -101,16 +103,22 @@ run_case() {
   (cd "$dir" && "$@" 2>"$out/$name.$build.stderr" | sha256sum >"$out/$name.$build.stdout"
    echo "${PIPESTATUS[0]}" >"$out/$name.$build.status")
 }
-pids=()
+# As many runs at once as there are CPUs: the table has hundreds of cases, and a run under
+# Wine holds some 20 MB. A case's status is in its files, not in wait's.
+limit=$(($(nproc) > 2 ? $(nproc) : 2))
 for entry in "${cases[@]}"; do
   IFS='|' read -r name dir args <<<"$entry"
   read -r -a argv <<<"$args"
-  run_case "$name" "$dir" linux "$sim_linux" "${argv[@]}" &
-  pids+=($!)
-  run_case "$name" "$dir" windows "$wine_run" "$sim_windows" "${argv[@]}" &
-  pids+=($!)
+  for build in linux windows; do
+    while [ "$(jobs -rp | wc -l)" -ge "$limit" ]; do wait -n; done
+    if [ "$build" = linux ]; then
+      run_case "$name" "$dir" linux "$sim_linux" "${argv[@]}" &
+    else
+      run_case "$name" "$dir" windows "$wine_run" "$sim_windows" "${argv[@]}" &
+    fi
+  done
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
+wait
 for entry in "${cases[@]}"; do
   IFS='|' read -r name _ args <<<"$entry"
   for part in stdout stderr status; do
@@ -148,7 +156,9 @@ note "frames: $frames equal outside the texts; in $text of them the texts' pixel
 "$wineserver" -w 2>/dev/null
 kill "$wm_pid" "$xvfb_pid" 2>/dev/null
 wm_pid= xvfb_pid=
-printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine_run" "$windows/pellux.exe" >"$out/pellux-wine"
+# Each path single-quoted for sh, so that no character of the checkout's path is expanded.
+sh_quote() { printf "'%s'" "$(printf %s "$1" | sed "s/'/'\\\\''/g")"; }
+printf '#!/bin/sh\nexec %s %s "$@"\n' "$(sh_quote "$wine_run")" "$(sh_quote "$windows/pellux.exe")" >"$out/pellux-wine"
 chmod +x "$out/pellux-wine"
 tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine"
