@@ -25,16 +25,21 @@ constexpr int kCompletionWaitMs = 20;
 std::mutex handler_mutex;
 XErrorHandler previous_handler = nullptr;
 constexpr int kMaxConnections = 8;
+// Changed under handler_mutex; read by the handler without it (it runs inside Xlib, which
+// must not wait on a lock that Watch holds while it calls into Xlib). A slot's flag is set
+// before its display and cleared after it, and a connection is unwatched only as it is
+// closed, when no call on it is left to raise an error; so the handler, reading another
+// slot meanwhile, never takes a half-made one.
 struct Watched {
-  Display* display = nullptr;
-  std::atomic<bool>* failed = nullptr;
+  std::atomic<Display*> display{nullptr};
+  std::atomic<std::atomic<bool>*> failed{nullptr};
 };
-Watched watched[kMaxConnections];  // under handler_mutex when changed; read by the handler
+Watched watched[kMaxConnections];
 
 int OnXError(Display* display, XErrorEvent* event) {
   for (Watched& w : watched) {
-    if (w.display == display) {
-      *w.failed = true;
+    if (w.display.load(std::memory_order_acquire) == display) {
+      *w.failed.load(std::memory_order_relaxed) = true;
       return 0;
     }
   }
@@ -46,9 +51,9 @@ bool Watch(Display* display, std::atomic<bool>* failed) {
   XErrorHandler current = XSetErrorHandler(OnXError);
   if (current != OnXError) previous_handler = current;
   for (Watched& w : watched) {
-    if (w.display == nullptr) {
-      w.failed = failed;
-      w.display = display;
+    if (w.display.load(std::memory_order_relaxed) == nullptr) {
+      w.failed.store(failed, std::memory_order_relaxed);
+      w.display.store(display, std::memory_order_release);
       return true;
     }
   }
@@ -58,7 +63,9 @@ bool Watch(Display* display, std::atomic<bool>* failed) {
 void Unwatch(Display* display) {
   std::lock_guard lock(handler_mutex);
   for (Watched& w : watched) {
-    if (w.display == display) w = Watched{};
+    if (w.display.load(std::memory_order_relaxed) != display) continue;
+    w.display.store(nullptr, std::memory_order_release);
+    w.failed.store(nullptr, std::memory_order_relaxed);
   }
 }
 
