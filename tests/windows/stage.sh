@@ -68,7 +68,7 @@ done
 zips=("$windows"/pellux-*-win64.zip)
 if [ -f "${zips[0]}" ]; then
   listing=$(cmake -E tar tf "${zips[0]}" | sed 's|^[^/]*/||' | grep . | LC_ALL=C sort | tr '\n' ' ')
-  [ "$listing" = "LICENSE README.md pellux-sim.exe pellux.exe " ] || fail "$(basename "${zips[0]}") holds: $listing"
+  [ "$listing" = "LICENSE.txt README.txt pellux-sim.exe pellux.exe " ] || fail "$(basename "${zips[0]}") holds: $listing"
   note "$(basename "${zips[0]}") holds $listing"
 fi
 
