@@ -8,7 +8,7 @@
 namespace crt_math {
 
 Dd AtanReduced(Dd z) {
-  int j = static_cast<int>(z.hi * 64.0 + 0.5);
+  int j = NearestSixtyFourth(z.hi);
   double c = j / 64.0;
   // z.hi - c is exact: both are multiples of z.hi's ulp, and the difference is small.
   Dd num = TwoSum(z.hi - c, z.lo);

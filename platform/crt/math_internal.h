@@ -30,6 +30,18 @@ Dd ReducedAngle(const Reduction& red);
 // set, where r comes out below 2^-20 and the pieces of pi / 2 are not close enough.
 bool ReduceModerate(double ax, int* quadrant, Dd* r);
 
+// The j of the 64th j / 64 nearest x (halves away from zero), found exactly. Adding 0.5 to
+// x * 64 would round 0.5 - 2^-54 up to 1: j / 64 would then be further from x than x
+// itself, and x - j / 64, which the callers take as exact, would not be.
+inline int NearestSixtyFourth(double x) {
+  const double scaled = x * 64.0;      // exact
+  int j = static_cast<int>(scaled);    // toward zero
+  const double fraction = scaled - j;  // exact: j is scaled's whole part
+  if (fraction >= 0.5) return j + 1;
+  if (fraction <= -0.5) return j - 1;
+  return j;
+}
+
 // sin(r) and cos(r) in double-double for |r| <= pi / 4 + 2^-40.
 Dd SinReduced(Dd r);
 Dd CosReduced(Dd r);

@@ -34,8 +34,7 @@ struct Split64 {
   Dd t, sin_a, cos_a;
 };
 Split64 SplitAngle(Dd r) {
-  double scaled = r.hi * 64.0;
-  int j = static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+  int j = NearestSixtyFourth(r.hi);
   int aj = j < 0 ? -j : j;
   // Exact: r.hi and j / 64 are multiples of r.hi's ulp, and so is their small difference.
   Dd t = TwoSum(r.hi - j / 64.0, r.lo);

@@ -183,6 +183,9 @@ TEST(CrtMath, SpecialAndBoundaryArguments) {
                                0x1p60,
                                0x1p1023,
                                0x1.6ac5b262ca1ffp+849};  // the double nearest a multiple of pi / 2
+  // Halfway between two 64ths, where the table's angle changes: just below 1/128 the
+  // nearest 64th is 0, not 1/64.
+  for (int k = 1; k < 128; k += 2) edges.push_back(k / 128.0);
   std::vector<double> args;
   for (double e : edges) {
     for (double x : {e, std::nextafter(e, 0.0), std::nextafter(e, inf)}) {
