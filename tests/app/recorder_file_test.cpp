@@ -34,6 +34,14 @@ fs::path FreshDir(const char* name) {
   return dir;
 }
 
+// The first tick of a recorded game: Enter pressed, then the tick ends.
+void PlayFirstTick(CGame* game, CRecorder* recorder) {
+  recorder->OnKey(true, VK_RETURN);
+  game->OnKeyDown(VK_RETURN);
+  game->Update();
+  recorder->EndTick(*game);
+}
+
 }  // namespace
 
 TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
@@ -49,10 +57,7 @@ TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
   std::string error;
   ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
   recorder.Install();
-  recorder.OnKey(true, VK_RETURN);
-  game.OnKeyDown(VK_RETURN);
-  game.Update();
-  recorder.EndTick(game);
+  PlayFirstTick(&game, &recorder);
   // Already on disk, as a crash would leave it; the older file is untouched until the end.
   EXPECT_NE(Slurp(partial).find("\n0 down RETURN\n0 clock 1000 1000 1000\n"), std::string::npos) << Slurp(partial);
   EXPECT_EQ(Slurp(path), "an older recording\n");
@@ -127,10 +132,7 @@ TEST(RecorderFile, AWriteThatFailsMidLineLeavesOnlyWholeTicks) {
   std::string error;
   ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
   recorder.Install();
-  recorder.OnKey(true, VK_RETURN);
-  game.OnKeyDown(VK_RETURN);
-  game.Update();
-  recorder.EndTick(game);
+  PlayFirstTick(&game, &recorder);
   const std::string whole = Slurp(partial);
   ASSERT_EQ(whole.back(), '\n');
 
