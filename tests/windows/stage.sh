@@ -104,21 +104,24 @@ run_case() {
    echo "${PIPESTATUS[0]}" >"$out/$name.$build.status")
 }
 # As many runs at once as there are CPUs: the table has hundreds of cases, and a run under
-# Wine holds some 20 MB. A case's status is in its files, not in wait's.
+# Wine holds some 20 MB. A case's status is in its files, not in wait's. In a subshell, so
+# that its jobs are the runs alone, not the X server and window manager started above.
 limit=$(($(nproc) > 2 ? $(nproc) : 2))
-for entry in "${cases[@]}"; do
-  IFS='|' read -r name dir args <<<"$entry"
-  read -r -a argv <<<"$args"
-  for build in linux windows; do
-    while [ "$(jobs -rp | wc -l)" -ge "$limit" ]; do wait -n; done
-    if [ "$build" = linux ]; then
-      run_case "$name" "$dir" linux "$sim_linux" "${argv[@]}" &
-    else
-      run_case "$name" "$dir" windows "$wine_run" "$sim_windows" "${argv[@]}" &
-    fi
+(
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name dir args <<<"$entry"
+    read -r -a argv <<<"$args"
+    for build in linux windows; do
+      while [ "$(jobs -rp | wc -l)" -ge "$limit" ]; do wait -n; done
+      if [ "$build" = linux ]; then
+        run_case "$name" "$dir" linux "$sim_linux" "${argv[@]}" &
+      else
+        run_case "$name" "$dir" windows "$wine_run" "$sim_windows" "${argv[@]}" &
+      fi
+    done
   done
-done
-wait
+  wait
+)
 for entry in "${cases[@]}"; do
   IFS='|' read -r name _ args <<<"$entry"
   for part in stdout stderr status; do
