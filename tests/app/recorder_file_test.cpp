@@ -34,12 +34,18 @@ fs::path FreshDir(const char* name) {
   return dir;
 }
 
-// The first tick of a recorded game: Enter pressed, then the tick ends.
-void PlayFirstTick(CGame* game, CRecorder* recorder) {
+// A game dealt from the first seed, recorded into path, through its first tick: Enter
+// pressed, then the tick ends. False, with *error, when the recording cannot be made.
+bool RecordFirstTick(const fs::path& path, CGame* game, CRecorder* recorder, std::string* error) {
+  crt_set_rand_state(1);
+  game->Setup(400, 300);
+  if (!recorder->Create(path.string(), error)) return false;
+  recorder->Install();
   recorder->OnKey(true, VK_RETURN);
   game->OnKeyDown(VK_RETURN);
   game->Update();
   recorder->EndTick(*game);
+  return true;
 }
 
 }  // namespace
@@ -50,14 +56,10 @@ TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
   fs::path partial = dir / "game.keys.partial";
   fs::path old = dir / "old.keys";
   std::ofstream(path) << "an older recording\n";
-  crt_set_rand_state(1);
   CGame game;
-  game.Setup(400, 300);
   CRecorder recorder(&FixedClock);
   std::string error;
-  ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
-  recorder.Install();
-  PlayFirstTick(&game, &recorder);
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
   // Already on disk, as a crash would leave it; the older file is untouched until the end.
   EXPECT_NE(Slurp(partial).find("\n0 down RETURN\n0 clock 1000 1000 1000\n"), std::string::npos) << Slurp(partial);
   EXPECT_EQ(Slurp(path), "an older recording\n");
@@ -125,14 +127,10 @@ TEST(RecorderFile, AWriteThatFailsMidLineLeavesOnlyWholeTicks) {
   fs::path dir = FreshDir("recorder_torn");
   fs::path path = dir / "game.keys";
   fs::path partial = dir / "game.keys.partial";
-  crt_set_rand_state(1);
   CGame game;
-  game.Setup(400, 300);
   CRecorder recorder(&FixedClock);
   std::string error;
-  ASSERT_TRUE(recorder.Create(path.string(), &error)) << error;
-  recorder.Install();
-  PlayFirstTick(&game, &recorder);
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
   const std::string whole = Slurp(partial);
   ASSERT_EQ(whole.back(), '\n');
 
