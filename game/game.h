@@ -59,7 +59,7 @@ class CGame {
   void MoveStars();    // every star falls and wraps
 
   BOOL m_bPaintEnabled;
-  CDibSurface m_dibBackground;  // black, the field's size: copied under every frame
+  CDibSurface m_dibBackground;  // black, the field's size; Render fills its extent black rather than copy it
   CDibSurface m_dibBackBuffer;  // every frame is composed here, then presented
   CDibSurface m_dibShip;        // the ship's strip of 25 frames
   CDibSurface m_dibBullet;
