@@ -433,7 +433,6 @@ int Autopilot::ChooseKeys(const CGame& game, DWORD now) {
     best = PickBest(game, ship);
   }
   m_previous = best->plan;
-  m_lastSafe = best->safe2;
   return m_previous.keys[0];
 }
 

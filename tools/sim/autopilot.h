@@ -76,8 +76,6 @@ class Autopilot {
   const std::vector<Sample>& Predicted(int k) const { return m_samples[k]; }
   // The generator's state the model expects after tick k.
   uint32_t PredictedRandState(int k) const { return m_randAfter[k]; }
-  // The last tick of the lookahead the chosen plan is predicted to live through.
-  int LastSafeTicks() const { return m_lastSafe; }
 
  private:
   using Body = AutopilotBody;
@@ -120,7 +118,6 @@ class Autopilot {
 
   uint32_t m_tickMs;
   Tuning m_tuning;
-  int m_lastSafe = 0;
   CGame m_shipModel;  // the real ship step, run on copies of the ship's state
   Plan m_previous{};
   std::vector<Plan> m_plans;
