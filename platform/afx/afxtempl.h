@@ -62,8 +62,6 @@ class CList {
     return node->data;
   }
 
-  T& GetAt(POSITION pos) { return ToNode(pos)->data; }
-
   // Unlinks the element at pos, which must be a valid position of this list. Other
   // positions stay valid.
   void RemoveAt(POSITION pos) {

@@ -32,10 +32,6 @@ class CString {
   // that fits the capacity the string already has is written without allocating.
   void Format(LPCTSTR pszFormat, ...) AFX_PRINTF_FORMAT(2, 3);
 
-  // Capacity in bytes, not counting the terminating NUL; for tests of the no-allocation
-  // promise above.
-  int GetAllocLength() const { return m_nCapacity; }
-
  private:
   // Short texts (every text of the game) live inside the object.
   static constexpr int kInlineCapacity = 31;

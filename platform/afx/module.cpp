@@ -22,8 +22,3 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
   if (resources != nullptr && FindResourceA(resources, lpszName, lpszType) != nullptr) return resources;
   return State().m_hCurrentInstanceHandle;
 }
-
-void AfxSetModule(HINSTANCE hInstance) {
-  State().m_hCurrentInstanceHandle = hInstance;
-  State().m_hCurrentResourceHandle = hInstance;
-}

@@ -12,6 +12,3 @@ AFX_MODULE_STATE* AfxGetModuleState();
 
 // The module that holds the resource (name, type); the program's own here.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
-
-// Replaces the module the state names (tests point it at a module of their own).
-void AfxSetModule(HINSTANCE hInstance);

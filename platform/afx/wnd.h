@@ -12,7 +12,6 @@ class CWnd {
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
-  HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return m_hWnd; }
 
   // The client area's DC as a temporary CDC (NULL when there is none); give it back
@@ -24,10 +23,7 @@ class CWnd {
   void GetClientRect(LPRECT lpRect) const;
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
   BOOL ShowWindow(int nCmdShow);
-  void Invalidate(BOOL bErase = TRUE);
-  HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   virtual BOOL DestroyWindow();
 
   // Called by the modal loop for each message before it is dispatched; TRUE means the
