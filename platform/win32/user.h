@@ -1,7 +1,7 @@
 // The USER subset: dialog windows from templates, the message queue, keys, window
 // rectangles, icons, and the window's device context. One thread, the one that creates
-// the windows, runs them; GetDC, ReleaseDC, GetClientRect, InvalidateRect, PostMessageA
-// and IsWindow may be called from any thread, and never wait for the window's thread.
+// the windows, runs them; GetDC, ReleaseDC, GetClientRect, PostMessageA and IsWindow may
+// be called from any thread, and never wait for the window's thread.
 #pragma once
 
 #include "win32/icons.h"
@@ -42,9 +42,6 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 #define SM_CYSCREEN 1
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
-
-#define PM_NOREMOVE 0x0000
-#define PM_REMOVE 0x0001
 
 #define GWLP_USERDATA (-21)
 #define DWLP_MSGRESULT 0
@@ -95,7 +92,6 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 int GetSystemMetrics(int nIndex);
 
-LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // The queue. GetMessageA waits; it returns 0 for WM_QUIT and -1 when there is nothing
@@ -104,7 +100,6 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 // held (without Ctrl) and for F10 as WM_SYSKEYDOWN/WM_SYSKEYUP; no key makes a character
 // message. A window manager's close request arrives as WM_CLOSE.
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
 // Calls the window's procedure at once. Only on the window's thread: from another
@@ -141,5 +136,3 @@ int ReleaseDC(HWND hWnd, HDC hDC);
 // which then wins) and shows it. BeginPaint validates the window.
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL UpdateWindow(HWND hWnd);

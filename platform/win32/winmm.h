@@ -11,7 +11,6 @@ typedef UINT MMRESULT;
 typedef void(CALLBACK* LPTIMECALLBACK)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
 
 #define TIMERR_NOERROR 0
-#define TIMERR_NOCANDO 97
 #define MMSYSERR_INVALPARAM 11
 
 #define TIME_ONESHOT 0x0000
@@ -31,8 +30,3 @@ MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_
 // timer's own callback it stops the timer without waiting for itself. MMSYSERR_INVALPARAM
 // for an id that names no running timer.
 MMRESULT timeKillEvent(UINT uTimerID);
-
-// The timer always runs at the best resolution the system clock gives; these only check
-// their argument.
-MMRESULT timeBeginPeriod(UINT uPeriod);
-MMRESULT timeEndPeriod(UINT uPeriod);

@@ -54,18 +54,3 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   PresentWindow(*window);
   return TRUE;
 }
-
-BOOL InvalidateRect(HWND hWnd, const RECT*, BOOL) {
-  WindowPtr window = LookupWindow(hWnd);
-  if (window == nullptr) return FALSE;
-  window->invalid = true;
-  if (window->thread != std::this_thread::get_id()) WakeWindowThread();
-  return TRUE;
-}
-
-BOOL UpdateWindow(HWND hWnd) {
-  WindowPtr window = OwnWindow(hWnd);
-  if (window == nullptr) return FALSE;
-  if (window->invalid && window->shown) SendMessageA(hWnd, WM_PAINT, 0, 0);
-  return TRUE;
-}

@@ -162,17 +162,6 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
   return TRUE;
 }
 
-LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
-  WindowPtr window = OwnWindow(hWnd);
-  if (window == nullptr) return 0;
-  switch (nIndex) {
-    case GWLP_USERDATA: return window->user_data;
-    case DWLP_MSGRESULT: return window->msg_result;
-    case DWLP_USER: return window->dlg_user;
-    default: return 0;
-  }
-}
-
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   WindowPtr window = OwnWindow(hWnd);
   if (window == nullptr) return 0;

@@ -126,7 +126,3 @@ MMRESULT timeKillEvent(UINT uTimerID) {
   }
   return TIMERR_NOERROR;
 }
-
-MMRESULT timeBeginPeriod(UINT uPeriod) { return uPeriod == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
-
-MMRESULT timeEndPeriod(UINT uPeriod) { return uPeriod == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR; }
