@@ -63,14 +63,7 @@ void CReplay::Uninstall() {
 bool CReplay::BeginTick(CGame* game) {
   if (!m_bLoaded || Done()) return false;
   m_clock.BeginTick(m_nTick);
-  const std::vector<KeyEvent>& events = m_file.events;
-  for (; m_nNextKey < events.size() && events[m_nNextKey].tick == m_nTick; ++m_nNextKey) {
-    if (events[m_nNextKey].down) {
-      game->OnKeyDown(events[m_nNextKey].vk);
-    } else {
-      game->OnKeyUp(events[m_nNextKey].vk);
-    }
-  }
+  PlayKeyEvents(m_file.events, m_nTick, &m_nNextKey, game);
   return true;
 }
 

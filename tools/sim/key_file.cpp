@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 
+#include "game/game.h"
+
 namespace {
 
 struct NamedKey {
@@ -248,6 +250,17 @@ bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<Ke
   if (!ParseKeyFile(text, name, &file, error)) return false;
   *out = std::move(file.events);
   return true;
+}
+
+void PlayKeyEvents(const std::vector<KeyEvent>& events, uint32_t t, size_t* next, CGame* game) {
+  for (; *next < events.size() && events[*next].tick == t; ++*next) {
+    const KeyEvent& e = events[*next];
+    if (e.down) {
+      game->OnKeyDown(e.vk);
+    } else {
+      game->OnKeyUp(e.vk);
+    }
+  }
 }
 
 std::string KeyFileLimitText() { return std::to_string(kMaxKeyFileBytes >> 20) + " MiB"; }

@@ -11,6 +11,8 @@
 
 #include "win32api.h"
 
+class CGame;
+
 struct KeyEvent {
   uint32_t tick = 0;  // applied before the Update of this tick
   bool down = false;
@@ -57,6 +59,12 @@ struct KeyFile {
 bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, std::string* error);
 // The same for callers that want only the key events.
 bool ParseKeyFile(std::string_view text, const std::string& name, std::vector<KeyEvent>* out, std::string* error);
+
+// Hands the game the key events of tick t as a player's presses and releases, in file
+// order, from events[*next] on; *next is left at the first event of a later tick. Every
+// program that plays a key file (pellux-sim, pellux --replay) plays it through this, so
+// that they hand the game the same calls.
+void PlayKeyEvents(const std::vector<KeyEvent>& events, uint32_t t, size_t* next, CGame* game);
 
 // A whole number from 0 to UINT32_MAX, digits only: no sign, no blanks, no hex.
 bool ParseWholeNumber(std::string_view text, uint32_t* value);

@@ -76,7 +76,6 @@ int Run(int argc, char** argv) {
       ticks = std::max(ticks, TicksThrough(LastTick(keys)));
     }
   }
-  const std::vector<KeyEvent>& events = keys.events;
 
   static char out_buffer[1 << 16];
   setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
@@ -102,15 +101,8 @@ int Run(int argc, char** argv) {
     const uint32_t t = static_cast<uint32_t>(tick);
     DWORD now = static_cast<DWORD>(options.clock_start + tick * options.tick_ms);
     clock.BeginTick(t);
-    for (; next_event < events.size() && events[next_event].tick == t; ++next_event) {
-      const KeyEvent& e = events[next_event];
-      if (e.down) {
-        game.OnKeyDown(e.vk);
-      } else {
-        game.OnKeyUp(e.vk);
-      }
-    }
     // Events are sorted by tick; none can be earlier than t here.
+    PlayKeyEvents(keys.events, t, &next_event, &game);
     if (options.autopilot) {
       autopilot.Decide(game, now, &actions);
       PressKeys(game, actions);
