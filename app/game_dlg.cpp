@@ -111,29 +111,25 @@ BOOL CGameDlg::PreTranslateMessage(MSG* pMsg) {
   // never close the window, Tab moves no focus.
   // During a replay the recording plays the keys and the player's are ignored; system
   // keys (Alt+F4) are not among these and still close the window.
-  if (pMsg->message == WM_KEYDOWN) {
-    if (m_pReplay) return TRUE;
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_pRecorder) m_pRecorder->OnKey(true, static_cast<UINT>(pMsg->wParam));
-    m_game.OnKeyDown(static_cast<UINT>(pMsg->wParam));
-    return TRUE;
-  }
-  if (pMsg->message == WM_KEYUP) {
-    if (m_pReplay) return TRUE;
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_pRecorder) m_pRecorder->OnKey(false, static_cast<UINT>(pMsg->wParam));
-    m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
+    if (!m_pReplay) OnPlayerKey(pMsg->message == WM_KEYDOWN, static_cast<UINT>(pMsg->wParam));
     return TRUE;
   }
   // A key let go while Alt is held comes as a system key: an arrow released on the way to
   // Alt+Tab or Alt+F4 would stay held in the game, the ship drifting on. The game hears
   // the release too, and the system's own handling of it goes on as before.
-  if (pMsg->message == WM_SYSKEYUP && !m_pReplay) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_pRecorder) m_pRecorder->OnKey(false, static_cast<UINT>(pMsg->wParam));
-    m_game.OnKeyUp(static_cast<UINT>(pMsg->wParam));
-  }
+  if (pMsg->message == WM_SYSKEYUP && !m_pReplay) OnPlayerKey(false, static_cast<UINT>(pMsg->wParam));
   return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CGameDlg::OnPlayerKey(bool bDown, UINT nChar) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_pRecorder) m_pRecorder->OnKey(bDown, nChar);
+  if (bDown) {
+    m_game.OnKeyDown(nChar);
+  } else {
+    m_game.OnKeyUp(nChar);
+  }
 }
 
 void CGameDlg::OnPaint() {

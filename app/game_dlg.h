@@ -52,6 +52,9 @@ class CGameDlg : public CDialog {
  private:
   // The recorder's or the replay's share of the end of a tick, under the lock.
   void EndTick();
+  // A player's key press or release: to the recording, if there is one, and to the game,
+  // under the lock.
+  void OnPlayerKey(bool bDown, UINT nChar);
 
   DECLARE_MESSAGE_MAP()
 };
