@@ -10,8 +10,9 @@ CReplay* s_pActive = nullptr;
 
 uint32_t ReplayClock() { return s_pActive->ReadClock(); }
 
-// The recorder starts every tick at the virtual clock's tick length; the readings of a
-// recording come from its clock lines, so neither number is ever read.
+// What the clock script reads in a tick without a clock line. The recorder writes a clock
+// line for every tick that read the clock, so a replay that goes as recorded never reads
+// these; they are pellux-sim's defaults all the same.
 constexpr uint32_t kClockStart = 0;
 constexpr uint32_t kTickMs = 30;
 
