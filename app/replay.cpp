@@ -38,7 +38,7 @@ bool CReplay::LoadText(std::string_view text, const std::string& name, std::stri
   if (!file.has_end) {
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
-    if (!text.empty() && text.back() != '\n') ++lines;
+    if (text.back() != '\n') ++lines;  // a last line without its line end
     *error =
         name + ":" + std::to_string(lines) + ": the recording is cut short: its last line is not '# end TICK SUMMARY'";
     return false;
