@@ -30,7 +30,8 @@ const Win32Module* EmbeddedModule() {
 }
 
 // With the registry locked: makes sure the program's own module comes first. It is the
-// embedded resources when linked in; otherwise `fallback` (which may be NULL for now).
+// embedded resources when linked in; otherwise `fallback`, the module being registered
+// (a lookup passes NULL, and without embedded resources the registry stays empty).
 void EnsureMain(Registry& r, Win32Module* fallback) {
   if (!r.modules.empty()) return;
   if (const Win32Module* embedded = EmbeddedModule()) {
