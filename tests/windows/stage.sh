@@ -7,7 +7,8 @@
 #      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
 #      times with ticks running, against the system's user32 and winmm), through ctest;
 #   3. pellux-sim.exe and the Linux pellux-sim on one table of replays: the same output,
-#      byte for byte, the same messages and the same exit status;
+#      byte for byte, the same messages and the same exit status; pellux.exe and the Linux
+#      pellux on a table of bad options and bad files: the same message and status;
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
 #   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
 #      plays the Linux game.
@@ -32,8 +33,8 @@ wine_run=$root/tests/windows/wine-run
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 sim_linux=$linux/pellux-sim
 sim_windows=$windows/pellux-sim.exe
-for f in "$sim_linux" "$linux/tests/windows/frame_compare" "$linux/tests/e2e/png_probe" "$sim_windows" \
-         "$windows/pellux.exe"; do
+for f in "$sim_linux" "$linux/pellux" "$linux/tests/windows/frame_compare" "$linux/tests/e2e/png_probe" \
+         "$sim_windows" "$windows/pellux.exe"; do
   [ -x "$f" ] || fail "$f is missing: build both trees first"
 done
 # A private X server with a window manager for everything but the end-to-end test: the
@@ -130,6 +131,39 @@ for entry in "${cases[@]}"; do
   done
   note "replay $name ($args): the same output, messages and status ($(cat "$out/$name.linux.status"))"
 done
+
+# The game's refusals, made before any window opens: pellux.exe and the Linux pellux give
+# the same line (less the carriage return of Windows's text mode) and the same status for
+# each bad option and bad file, and neither leaves a file behind.
+msgs=$out/messages
+mkdir -p "$msgs/folder"
+printf '0 down RETURN\n3 sideways RETURN\n' >"$msgs/bad.keys"
+: >"$msgs/empty.keys"
+refusals=(
+  "--bogus"
+  "--scale 9"
+  "--record a.keys --replay b.keys"
+  "--help=me"
+  "--replay missing.keys"
+  "--replay bad.keys"
+  "--replay empty.keys"
+  "--record folder"
+)
+before=$(ls -A "$msgs")
+for args in "${refusals[@]}"; do
+  read -r -a argv <<<"$args"
+  (cd "$msgs" && "$linux/pellux" "${argv[@]}" >/dev/null 2>"$out/refusal.linux"; echo $? >"$out/refusal.linux.status")
+  (cd "$msgs" && "$wine_run" "$windows/pellux.exe" "${argv[@]}" >/dev/null 2>"$out/refusal.stderr"
+   echo $? >"$out/refusal.windows.status")
+  tr -d '\r' <"$out/refusal.stderr" >"$out/refusal.windows"
+  [ -s "$out/refusal.linux" ] || fail "pellux $args: no message"
+  cmp -s "$out/refusal.linux" "$out/refusal.windows" ||
+    fail "pellux.exe $args: says '$(cat "$out/refusal.windows")', the Linux game '$(cat "$out/refusal.linux")'"
+  cmp -s "$out/refusal.linux.status" "$out/refusal.windows.status" ||
+    fail "pellux.exe $args: exit status $(cat "$out/refusal.windows.status"), not $(cat "$out/refusal.linux.status")"
+  [ "$(ls -A "$msgs")" = "$before" ] || fail "pellux $args: left files behind: $(ls -A "$msgs" | tr '\n' ' ')"
+done
+note "pellux.exe: the same messages and status as the Linux game on ${#refusals[@]} refusals"
 
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
 # screen, play and the game-over screen are all among them. pellux-sim.exe is given its

@@ -17,10 +17,24 @@ constexpr char kSeparators[] = "/\\";
 constexpr char kSeparators[] = "/";
 #endif
 
+// The program's file name without its directory, and on Windows without its ".exe" (in any
+// case), as the framework names it: the messages read "pellux: ..." on every system.
 std::string ProgramName() {
   const std::string& path = program_path;
   const size_t slash = path.find_last_of(kSeparators);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+#ifdef _WIN32
+  constexpr char kExtension[] = ".exe";
+  constexpr size_t kLength = sizeof kExtension - 1;
+  if (name.size() > kLength) {
+    bool same = true;
+    for (size_t i = 0; i < kLength; ++i) {
+      const char c = name[name.size() - kLength + i];
+      same = same && (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == kExtension[i];
+    }
+    if (same) name.resize(name.size() - kLength);
+  }
+#endif
   return name.empty() ? std::string("pellux") : name;
 }
 
