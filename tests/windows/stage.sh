@@ -96,6 +96,8 @@ done < <(grep -E '^[a-z]' tests/replays/replays.txt)
 for keys in fuzz/corpus/fuzz_keyfile/*.keys; do
   cases+=("$(basename "$keys" .keys)|$(dirname "$keys")|--ticks 3000 --keys $(basename "$keys") --dump $dump")
 done
+# A folder where the key file should be: the same refusal.
+cases+=("keys-folder|tests|--keys replays")
 [ ${#cases[@]} -gt 5 ] || fail "the table of replays is missing its cases"
 # run_case NAME DIR BUILD PROGRAM ARGS...: hashes stdout, keeps stderr and the status.
 run_case() {
@@ -147,6 +149,7 @@ refusals=(
   "--replay missing.keys"
   "--replay bad.keys"
   "--replay empty.keys"
+  "--replay folder"
   "--record folder"
 )
 before=$(ls -A "$msgs")

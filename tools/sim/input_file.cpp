@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -27,7 +28,15 @@ bool ReadInputFile(const std::string& path, size_t limit, const std::string& lim
   text->clear();
   FILE* f = fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    *error = path + ": cannot open: " + strerror(errno);
+    const int saved = errno;
+    // Windows refuses to open a folder at all ("Permission denied"); Linux opens it and
+    // refuses the read. Both are told the same, and truly.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      *error = path + ": cannot read: " + strerror(EISDIR);
+    } else {
+      *error = path + ": cannot open: " + strerror(saved);
+    }
     return false;
   }
   Read result;
