@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "key_file.h"
 #include "state_summary.h"
 
@@ -58,6 +60,15 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
   std::FILE* file = std::fopen(Partial(path).c_str(), "wb");
   if (file == nullptr) {
     *error = Partial(path) + ": cannot create: " + std::strerror(errno);
+    return false;
+  }
+  // What was opened must be a plain file too. On Windows a device's name (NUL, CON, ...)
+  // is not seen as there beforehand, and with ".partial" after it still names the device:
+  // the session would be played into it, and the closing rename could only fail.
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(file);  // a device: nothing to remove
+    *error = Partial(path) + ": not a regular file";
     return false;
   }
   // Unbuffered: each tick's lines go out in one write, and a failed write leaves nothing
