@@ -36,7 +36,8 @@ bool CGameApp::ReadCommandLine() {
     return false;
   }
   // The platform presents the window scaled; it learns the factor from the environment,
-  // as it would from a player's PELLUX_SCALE.
+  // as it would from a player's PELLUX_SCALE. On Windows, whose own window system knows
+  // no such variable, the game window scales itself (CGameDlg::SetScale).
   if (m_options.m_nScale != 0) {
     SetEnvironmentVariableA("PELLUX_SCALE", std::to_string(m_options.m_nScale).c_str());
   }
@@ -46,6 +47,7 @@ bool CGameApp::ReadCommandLine() {
 BOOL CGameApp::InitInstance() {
   if (!ReadCommandLine()) return FALSE;
   CGameDlg dlg;
+  dlg.SetScale(m_options.m_nScale);
   // A recording that cannot be made, or one that cannot be played, is refused before
   // the window opens.
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "res/resource.h"
 #include "win32api.h"
 
@@ -39,8 +40,8 @@ BOOL CGameDlg::OnInitDialog() {
   RECT rcWindow, rcClient;
   GetWindowRect(&rcWindow);
   GetClientRect(&rcClient);
-  int cx = (rcWindow.right - rcWindow.left) - (rcClient.right - rcClient.left) + kClientWidth;
-  int cy = (rcWindow.bottom - rcWindow.top) - (rcClient.bottom - rcClient.top) + kClientHeight;
+  int cx = (rcWindow.right - rcWindow.left) - (rcClient.right - rcClient.left) + kClientWidth * m_nScale;
+  int cy = (rcWindow.bottom - rcWindow.top) - (rcClient.bottom - rcClient.top) + kClientHeight * m_nScale;
   SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE);
 
   if (m_pRecorder) m_pRecorder->Install();
@@ -67,6 +68,7 @@ void CGameDlg::OnTimer(UINT) {
   m_game.Update();
   HDC hDC = ::GetDC(m_hWnd);
   if (hDC != nullptr) {
+    ScaleOnto(hDC);
     m_game.Render(CDC::FromHandle(hDC));
     ::ReleaseDC(m_hWnd, hDC);
   }
@@ -135,7 +137,30 @@ void CGameDlg::OnPlayerKey(bool bDown, UINT nChar) {
 void CGameDlg::OnPaint() {
   CPaintDC dc(this);
   std::lock_guard<std::mutex> lock(m_lock);
+  ScaleOnto(dc.GetSafeHdc());
   m_game.Paint(&dc);
+}
+
+void CGameDlg::SetScale(int nScale) {
+#ifdef _WIN32
+  m_nScale = nScale < kMinScale || nScale > kMaxScale ? 1 : nScale;
+#else
+  (void)nScale;
+#endif
+}
+
+void CGameDlg::ScaleOnto(HDC hDC) const {
+#ifdef _WIN32
+  // The frame's copy onto the window is then stretched by whole factors, each pixel
+  // repeated; the DC is the window's common one, set up afresh for every use.
+  if (m_nScale <= 1) return;
+  ::SetMapMode(hDC, MM_ANISOTROPIC);
+  ::SetWindowExtEx(hDC, kClientWidth, kClientHeight, nullptr);
+  ::SetViewportExtEx(hDC, kClientWidth * m_nScale, kClientHeight * m_nScale, nullptr);
+  ::SetStretchBltMode(hDC, COLORONCOLOR);
+#else
+  (void)hDC;
+#endif
 }
 
 HCURSOR CGameDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }

@@ -35,6 +35,11 @@ class CGameDlg : public CDialog {
   // whole (*error says why) or the replay went astray (it said so as it happened).
   // bWindowOpened FALSE: the window never opened, and the recording is dropped unsaid.
   BOOL FinishRun(BOOL bWindowOpened, std::string* error);
+  // Before DoModal: the field shown nScale times larger (kMinScale to kMaxScale), each
+  // pixel a block of nScale x nScale. On Windows the game window enlarges its frame
+  // itself; on Linux the platform does it for every window (told through PELLUX_SCALE),
+  // and this changes nothing.
+  void SetScale(int nScale);
 
  protected:
   afx_msg void OnPaint();
@@ -48,6 +53,7 @@ class CGameDlg : public CDialog {
   std::unique_ptr<CRecorder> m_pRecorder;  // --record
   std::unique_ptr<CReplay> m_pReplay;      // --replay
   BOOL m_bReplayAstray = FALSE;
+  int m_nScale = 1;  // the factor the window enlarges its frame by itself
 
  private:
   // The recorder's or the replay's share of the end of a tick, under the lock.
@@ -55,6 +61,8 @@ class CGameDlg : public CDialog {
   // A player's key press or release: to the recording, if there is one, and to the game,
   // under the lock.
   void OnPlayerKey(bool bDown, UINT nChar);
+  // Maps the field's 400 x 300 onto a window DC m_nScale times larger.
+  void ScaleOnto(HDC hDC) const;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -11,7 +11,8 @@
 #      pellux on a table of bad options and bad files: the same message and status;
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
 #   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
-#      plays the Linux game.
+#      plays the Linux game;
+#   6. pellux.exe at a scale of 2 and 3: the window that size, the frame in whole blocks.
 #
 #   tests/windows/stage.sh [LINUX_BUILD [WINDOWS_BUILD]]     (defaults: build, build-windows)
 set -uo pipefail
@@ -202,4 +203,10 @@ printf '#!/bin/sh\nexec %s %s "$@"\n' "$(sh_quote "$wine_run")" "$(sh_quote "$wi
 chmod +x "$out/pellux-wine"
 tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine"
+
+# 6. pellux.exe at --scale 2 and PELLUX_SCALE=3, in an X server of its own again.
+"$wineserver" -k 2>/dev/null
+"$wineserver" -w 2>/dev/null
+tests/windows/scale.sh "$out/pellux-wine" "$out/scale" | sed 's/^/windows: /'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe scaled under Wine"
 note "PASS"
