@@ -280,6 +280,8 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
        "pellux-sim: standard output: cannot write: No space left on device\n", "", Stdin::kNone, Stdout::kFull},
       {"stdout is a full disk, a long run", {"--ticks", "3000000", "--dump", "full"}, 1,
        "pellux-sim: standard output: cannot write: No space left on device\n", "", Stdin::kNone, Stdout::kFull},
+      {"stdout is a full disk, --help", {"--help"}, 1,
+       "pellux-sim: standard output: cannot write: No space left on device\n", "", Stdin::kNone, Stdout::kFull},
       {"stdout is closed", {"--ticks", "3000000", "--dump", "full"}, 1,
        "pellux-sim: standard output: cannot write: Bad file descriptor\n", "", Stdin::kNone, Stdout::kClosed},
       {"the reader leaves after 10 bytes", {"--ticks", "3000000", "--dump", "full"}, 1,

@@ -1,6 +1,7 @@
 // pellux-sim: runs the real game headless on a virtual clock and prints its state after
 // every tick. See UsageText() for the command line and the key file.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,15 @@ uint32_t LastTick(const KeyFile& keys) {
   return last;
 }
 
+// --help: exit status 1, with one line, when the text cannot be written (a full disk, a
+// closed output), as when a run's output cannot.
+int PrintUsage() {
+  errno = 0;
+  if (fputs(UsageText(), stdout) >= 0 && fflush(stdout) == 0) return 0;
+  fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(errno != 0 ? errno : EIO));
+  return 1;
+}
+
 // The output failed at a tick: one line naming it, exit status 1.
 int OutputFailed(const StateDump& dump) {
   fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(dump.Error()));
@@ -51,7 +61,7 @@ int Run(int argc, char** argv) {
   SimOptions options;
   std::string error;
   switch (ParseOptions(argc, argv, &options, &error)) {
-    case ParseOutcome::kHelp: fputs(UsageText(), stdout); return 0;
+    case ParseOutcome::kHelp: return PrintUsage();
     case ParseOutcome::kError: return Fail(error);
     case ParseOutcome::kRun: break;
   }
