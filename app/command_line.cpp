@@ -167,7 +167,7 @@ std::string GameUsage() {
          "                 the screen's dots per inch (2 at 192 dpi, 1 at 96)\n"
          "  --record FILE  write the keys of the session to FILE, a key file that\n"
          "                 pellux-sim and --replay play back\n"
-         "  --replay FILE  play the key file FILE back in the window\n"
+         "  --replay FILE  play a recording made by --record back in the window\n"
          "  --help         print this help and exit\n"
          "  --version      print the version and exit\n"
          "\n"

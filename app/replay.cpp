@@ -39,8 +39,12 @@ bool CReplay::LoadText(std::string_view text, const std::string& name, std::stri
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
     if (text.back() != '\n') ++lines;  // a last line without its line end
-    *error =
-        name + ":" + std::to_string(lines) + ": the recording is cut short: its last line is not '# end TICK SUMMARY'";
+    // A recording holds a clock line for every tick it got through; a key file without
+    // any was written by hand (or by a crash before the first tick), not cut short.
+    *error = name + ":" + std::to_string(lines) +
+             (file.clocks.empty()
+                  ? ": not a recording: no clock line and no '# end TICK SUMMARY' line (pellux-sim --keys plays it)"
+                  : ": the recording is cut short: its last line is not '# end TICK SUMMARY'");
     return false;
   }
   m_file = std::move(file);

@@ -18,7 +18,8 @@ class CReplay {
   CReplay& operator=(const CReplay&) = delete;
 
   // Reads and checks a whole recording. A key file without the end line of a recording
-  // is refused as cut short. On failure *error reads "NAME[:LINE]: what is wrong".
+  // is refused: as cut short when it has clock lines, else as no recording at all. On
+  // failure *error reads "NAME[:LINE]: what is wrong".
   bool Load(const std::string& path, std::string* error);
   bool LoadText(std::string_view text, const std::string& name, std::string* error);
 

@@ -135,6 +135,8 @@ TEST(RecordReplay, BadRecordingsAreRefusedNamingTheLine) {
       {"cut inside the end line", good.substr(0, good.size() - 3),
        "rec.keys:4: the end line is cut short (no newline after it)"},
       {"empty", "", "rec.keys: empty: not a recording"},
+      {"a key file written by hand, never recorded", "0 down RETURN\n5 down RIGHT\n",
+       "rec.keys:2: not a recording: no clock line and no '# end TICK SUMMARY' line (pellux-sim --keys plays it)"},
       {"a clock line out of order", "1 clock 37\n0 clock 7\n# end 1 t=1 x\n",
        "rec.keys:2: clock line for tick 0 after the one for tick 1 (line 1): clock lines go in increasing tick order"},
       {"a clock line after the end", "0 clock 7\n2 clock 9\n# end 1 t=1 x\n",
