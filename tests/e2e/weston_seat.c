@@ -7,13 +7,13 @@
 #include <libweston/libweston.h>
 
 struct xkb_keymap;
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec, const char *seat_name);
-int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec, const char* seat_name);
+int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]) {
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
   (void)argc;
   (void)argv;
-  struct weston_seat *seat = calloc(1, sizeof *seat);
+  struct weston_seat* seat = calloc(1, sizeof *seat);
   if (seat == NULL) return -1;
   weston_seat_init(seat, compositor, "pellux-test");
   return weston_seat_init_keyboard(seat, NULL); /* the compositor's default keymap */
