@@ -61,6 +61,17 @@ int Measure(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Google Benchmark's --help lists only its own options: the modes of this program first.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: pellux-bench [benchmark options]                     the benchmarks\n"
+        "       pellux-bench --timers [--seconds S] [--json FILE]    timeSetEvent beside SDL_AddTimer\n"
+        "       pellux-bench --present [--presents N] [--json FILE]  presenting to a window (needs X)\n"
+        "       pellux-bench --frames DIR                            the benchmarks' frames as BMP files\n"
+        "\n"
+        "benchmark options:\n");
+    std::fflush(stdout);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) return DumpFrames(argv[2]);
   if (argc > 1 && (std::strcmp(argv[1], "--timers") == 0 || std::strcmp(argv[1], "--present") == 0))
     return Measure(argc, argv);
