@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The scripts that take options refuse any other before they install, build or measure
-# anything: one line naming the option, exit status 2. The tools they would reach first
+# anything: one line naming the option, exit status 2. scripts/deps refuses what it cannot
+# install in one line too, exit status 1. The tools they would reach first
 # are stubs here, so a script that takes a bad option for a run fails fast instead of
 # starting one.
 #   script_options.sh OUT
@@ -25,5 +26,25 @@ scripts/bench|--quik|bench: unknown option --quik (scripts/bench [--quick])
 scripts/bench|--help|bench: unknown option --help (scripts/bench [--quick])
 scripts/test|--quik|scripts/test: unknown option --quik (--quick, --no-windows)
 CASES
-[ $failed -eq 0 ] && echo "script options: every bad option refused before anything ran"
+
+# scripts/deps, which every script runs first: a package list that is not there, and
+# packages missing where nothing may install them (not root, no sudo). PATH holds only
+# what the script needs, so no sudo of the machine's is found.
+bare=$out/bare
+mkdir -p "$bare"
+for tool in bash dirname sed grep; do ln -sf "$(command -v "$tool")" "$bare/$tool"; done
+printf '#!/bin/sh\necho 1000\n' >"$bare/id"
+printf '#!/bin/sh\necho not-installed\n' >"$bare/dpkg-query"
+chmod +x "$bare/id" "$bare/dpkg-query"
+printf 'libfoo-dev\n' >"$out/one.txt"
+# case ARGUMENT|STDERR
+while IFS='|' read -r arg want; do
+  err=$(PATH="$bare" scripts/deps "$arg" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 1 ] && [ "$err" = "$want" ] || fail "scripts/deps $arg: exit status $status, stderr '$err'"
+done <<CASES
+$out/none.txt|deps: $out/none.txt: no such package list
+$out/one.txt|deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root
+CASES
+[ $failed -eq 0 ] && echo "script options: every bad option and every set-up that cannot install refused before anything ran"
 exit $failed
