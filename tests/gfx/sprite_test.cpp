@@ -257,6 +257,18 @@ TEST(SpriteDrawFrame, VerticalAndLeftOverStrips) {
   EXPECT_EQ(s.bottom, 25);
   EXPECT_EQ(s.right, 25);
 
+  // Frames wider than tall: a frame is the strip's whole width and a third of its height.
+  CDibSurface flat;
+  MakeStrip(flat, 24, 18, 3, false);
+  ASSERT_TRUE(field.Create(40, 40, FORMAT_24BPP, 0));
+  EXPECT_EQ(flat.DrawFrame(&field, 10, 10, 1, 3, 0x00FFFFFF, false), TRUE);
+  s = Drawn(field);
+  EXPECT_EQ(s.color, RGB(2, 0, 0));  // rows 6 to 11 of the strip
+  EXPECT_EQ(s.left, 10);
+  EXPECT_EQ(s.right, 33);
+  EXPECT_EQ(s.top, 10);
+  EXPECT_EQ(s.bottom, 15);
+
   // 401 columns, 25 frames: 16 wide; column 400 belongs to no frame, and is all that
   // "frame 25" reaches.
   CDibSurface wide;
