@@ -170,22 +170,41 @@ TEST(GdiBitBlt, PalettisedCopiesKeepColoursNotIndices) {
   EXPECT_EQ(same.Row(0)[0], 1);
   EXPECT_EQ(swapped.Row(0)[0], 0);
   EXPECT_EQ(swapped.Row(0)[1], 1);
+  // A palette that differs only after its first entry is another palette all the same.
+  Canvas later(2, 1, 8, {Quad(0, 0, 0), Quad(255, 0, 0), Quad(0, 255, 0)});
+  ASSERT_EQ(BitBlt(later.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(later.Row(0)[0], 2);
+  EXPECT_EQ(later.Row(0)[1], 0);
 }
 
 TEST(GdiBitBlt, OverlappingCopyWithinOneBitmap) {
-  for (int bpp : {24, 4}) {
-    SCOPED_TRACE(bpp);
-    std::vector<RGBQUAD> palette;
-    for (int i = 0; i < 16; ++i) palette.push_back(Quad(static_cast<BYTE>(i * 16), 0, 0));
-    Canvas canvas(8, 8, bpp, bpp == 4 ? palette : std::vector<RGBQUAD>{});
-    auto original = [](int x, int y) { return RGB(((x + 2 * y) % 16) * 16, 0, 0); };
+  struct Case {
+    const char* name;
+    int bpp, width, height;
+    int x, y, cx, cy, x1, y1;
+  };
+  const Case cases[] = {
+      // Down and right by one (odd, so 4-bit pixels change bytes).
+      {"24 bits, down and right", 24, 8, 8, 1, 1, 6, 6, 0, 0},
+      {"4 bits, down and right", 4, 8, 8, 1, 1, 6, 6, 0, 0},
+      // Whole bytes at both ends but an odd width: the last pixel is half a byte.
+      {"4 bits, odd width along the row", 4, 8, 2, 2, 0, 5, 2, 0, 0},
+      // Wider than one chunk of the pixel-by-pixel copy: the chunks must go right to left.
+      {"4 bits, right by one over a long row", 4, 600, 1, 1, 0, 500, 1, 0, 0},
+  };
+  std::vector<RGBQUAD> palette;
+  for (int i = 0; i < 16; ++i) palette.push_back(Quad(static_cast<BYTE>(i * 16), 0, 0));
+  auto original = [](int x, int y) { return RGB(((x + 2 * y) % 16) * 16, 0, 0); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(c.width, c.height, c.bpp, c.bpp == 4 ? palette : std::vector<RGBQUAD>{});
     canvas.Paint(original);
-    // Down and right by one (odd, so 4-bit pixels change bytes), then check every pixel.
-    ASSERT_EQ(BitBlt(canvas.dc(), 1, 1, 6, 6, canvas.dc(), 0, 0, SRCCOPY), TRUE);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        bool moved = x >= 1 && x < 7 && y >= 1 && y < 7;
-        ASSERT_EQ(GetPixel(canvas.dc(), x, y), moved ? original(x - 1, y - 1) : original(x, y)) << x << "," << y;
+    ASSERT_EQ(BitBlt(canvas.dc(), c.x, c.y, c.cx, c.cy, canvas.dc(), c.x1, c.y1, SRCCOPY), TRUE);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        bool moved = x >= c.x && x < c.x + c.cx && y >= c.y && y < c.y + c.cy;
+        COLORREF expected = moved ? original(x - c.x + c.x1, y - c.y + c.y1) : original(x, y);
+        ASSERT_EQ(GetPixel(canvas.dc(), x, y), expected) << x << "," << y;
       }
   }
 }
