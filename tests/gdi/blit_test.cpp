@@ -118,6 +118,15 @@ TEST(GdiBitBlt, ConvertsIntoTwentyFourBits) {
     EXPECT_EQ(GetPixel(target.dc(), 0, 0), c.expected);
     EXPECT_EQ(GetPixel(target.dc(), 1, 0), c.expectedSecond);
   }
+
+  // A row longer than the conversion's chunk of pixels: the last chunk stops at the
+  // copy's width, and the pixels after it stay.
+  Canvas wide(300, 1, 16, {}, {0xF800, 0x07E0, 0x001F}), target(600, 1, 24);
+  wide.Paint([](int x, int) { return RGB(x, 255 - x, x / 2); });
+  std::fill(target.bits(), target.bits() + target.size(), 0xEE);
+  ASSERT_EQ(BitBlt(target.dc(), 0, 0, 300, 1, wide.dc(), 0, 0, SRCCOPY), TRUE);
+  for (int x = 0; x < 600; ++x)
+    ASSERT_EQ(GetPixel(target.dc(), x, 0), x < 300 ? GetPixel(wide.dc(), x, 0) : RGB(0xEE, 0xEE, 0xEE)) << x;
 }
 
 TEST(GdiBitBlt, ConvertsOutOfTwentyFourBits) {
