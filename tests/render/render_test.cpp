@@ -147,6 +147,27 @@ TEST_F(RenderTest, PlayShowsTheHudInItsBandAndNoMessage) {
   EXPECT_LE(box.right, 395);
   EXPECT_GT(box.right, 380);  // the time ends against the right of the band
   EXPECT_LT(box.left, 200);   // the count is centred
+
+  // Exactly: the layers, then both texts in white on no background in the band from
+  // (5, 5) to (395, 15), the time against its right end and the count in its middle.
+  CDibSurface expected;
+  ASSERT_TRUE(expected.Create(kW, kH, FORMAT_24BPP, 0));
+  Picture layers = Layers();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      auto p = layers.At(x, y);
+      std::copy(p.begin(), p.end(), expected.GetScanLine(y) + 3 * x);
+    }
+  CDC& dc = expected.m_dc;
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.SetBkMode(TRANSPARENT);
+  CFont* pOld = dc.SelectObject(&game.m_fontSmall);
+  RECT band = {5, 5, 395, 15};
+  dc.DrawText(game.m_strTime, game.m_strTime.GetLength(), &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  dc.DrawText(game.m_strCount, game.m_strCount.GetLength(), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.SelectObject(pOld);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(PixelOf(target, x, y), PixelOf(expected, x, y)) << x << "," << y;
 }
 
 TEST_F(RenderTest, GameOverMessageIsWiderThanTheReadyMessage) {
