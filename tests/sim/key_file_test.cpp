@@ -30,6 +30,7 @@ TEST(KeyFile, ReadsEventsInTickOrderKeepingFileOrderWithinATick) {
       "3 up ESCAPE\n"
       "4 down SPACE\n"
       "4294967295 down UP\n"
+      "6 up 0xbE\n"  // hex letters in either case
       "1 up DOWN");  // no newline at the end
   ASSERT_TRUE(p.ok) << p.error;
   struct Want {
@@ -39,9 +40,9 @@ TEST(KeyFile, ReadsEventsInTickOrderKeepingFileOrderWithinATick) {
     int line;
   };
   const Want want[] = {
-      {0, true, VK_RETURN, 4},  {1, false, VK_DOWN, 11}, {2, true, 0x41, 6},
-      {3, false, VK_ESCAPE, 8}, {4, true, VK_SPACE, 9},  {5, false, VK_LEFT, 3},
-      {5, true, VK_RIGHT, 5},   {5, true, VK_LEFT, 7},   {4294967295u, true, VK_UP, 10},
+      {0, true, VK_RETURN, 4}, {1, false, VK_DOWN, 12},        {2, true, 0x41, 6},     {3, false, VK_ESCAPE, 8},
+      {4, true, VK_SPACE, 9},  {5, false, VK_LEFT, 3},         {5, true, VK_RIGHT, 5}, {5, true, VK_LEFT, 7},
+      {6, false, 0xBE, 11},    {4294967295u, true, VK_UP, 10},
   };
   ASSERT_EQ(p.events.size(), std::size(want));
   for (size_t i = 0; i < p.events.size(); ++i) {
