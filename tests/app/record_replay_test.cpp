@@ -64,6 +64,10 @@ Recording PlayTwoGames(CGame* game) {
     if (t % 50 == 10) key(true, t % 100 == 10 ? VK_LEFT : VK_UP);
     if (t % 50 == 30) key(false, t % 100 == 30 ? VK_LEFT : VK_UP);
     if (t % 7 == 3) key(true, 0x41);  // a key the game ignores
+    if (t % 11 == 5) {
+      // Codes no key file can hold mean nothing to the game: left out of the recording.
+      for (UINT vk : {0x00u, 0xFFu, 0x141u}) key(true, vk);
+    }
     if (game->m_nState == STATE_GAMEOVER && ++over_for == 5) {
       key(true, VK_RETURN);  // to the ready screen
       key(true, VK_RETURN);  // a repeat starts the next game
