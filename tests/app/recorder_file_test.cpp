@@ -82,6 +82,10 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   fs::permissions(locked, fs::perms::owner_read);
   std::string pipe = (dir / "pipe.keys").string();  // opening it to write would wait for a reader
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A link left where the recording would grow, pointing at no file: writing through it
+  // would make a file elsewhere.
+  std::string linked = (dir / "linked.keys").string();
+  fs::create_symlink(dir / "elsewhere.keys", linked + ".partial");
   const bool root = geteuid() == 0;  // root may write anything
   struct Case {
     std::string path, error;
@@ -94,6 +98,8 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
                           "that one away first)"},
       {locked, root ? "" : locked + ": cannot write: Permission denied"},
       {pipe, pipe + ": not a regular file"},
+      {linked, linked + ".partial: already there: a game recording into it now, or one a crash cut short (move "
+                        "that one away first)"},
   };
   for (const Case& c : cases) {
     if (c.error.empty()) continue;
@@ -104,6 +110,8 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   }
   EXPECT_EQ(Slurp(crashed + ".partial"), "0 down RETURN\n") << "a crash's recording is kept";
   EXPECT_EQ(Slurp(locked), "a recording kept\n");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.keys")) << "nothing made through the link";
+  fs::remove(linked + ".partial");
   fs::remove(crashed + ".partial");
   fs::remove(crashed);
   fs::remove(pipe);
