@@ -238,13 +238,15 @@ TEST_F(RenderTest, BulletsAtTheEdgesShowTheirInnerColumns) {
   game.m_listBullet.RemoveAll();
   game.m_listStar.RemoveAll();
   game.m_dShipX = 200;
-  Bullet left, right, inner;
+  Bullet left, right, inner, corner;
   left.x = 0.0, left.y = 50.0;
   right.x = 400.0, right.y = 80.0;
   inner.x = 100.7, inner.y = 50.2;
+  corner.x = 1.5, corner.y = 1.5;
   game.m_listBullet.AddTail(left);
   game.m_listBullet.AddTail(right);
   game.m_listBullet.AddTail(inner);
+  game.m_listBullet.AddTail(corner);
   Render();
   // Bullet image row 1 is red, white, yellow, red: columns -2..1 show 1 and 0 of them.
   EXPECT_EQ(PixelOf(target, 0, 49), PixelOf(game.m_dibBullet, 2, 1));
@@ -256,6 +258,9 @@ TEST_F(RenderTest, BulletsAtTheEdgesShowTheirInnerColumns) {
   EXPECT_EQ(PixelOf(target, 99, 48), PixelOf(game.m_dibBullet, 1, 0));
   EXPECT_EQ(PixelOf(target, 101, 50), PixelOf(game.m_dibBullet, 3, 2));
   EXPECT_EQ(PixelOf(target, 102, 50), (std::array<BYTE, 3>{0, 0, 0}));
+  // (1.5, 1.5) is truncated before the offset: columns and rows -1 to 2, not 0 to 3.
+  EXPECT_EQ(PixelOf(target, 0, 0), PixelOf(game.m_dibBullet, 1, 1));
+  EXPECT_EQ(PixelOf(target, 2, 2), PixelOf(game.m_dibBullet, 3, 3));
 }
 
 TEST_F(RenderTest, AStarOnTheBottomEdgeSetsNoPixel) {
