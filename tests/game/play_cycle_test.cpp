@@ -229,9 +229,10 @@ TEST_F(PlayCycle, TargetFollowsPlayTimeAcrossAWrapOfTheCounter) {
     int target;
     const char* time;
   };
+  // 1005 ms times 0.001 is 1.0050000000000001, shown "1.01"; 1005 / 1000.0 would show "1.00".
   const Case cases[] = {
-      {0, 50, "0.00"},     {1999, 50, "2.00"},      {2000, 51, "2.00"},
-      {9999, 54, "10.00"}, {125000, 112, "125.00"}, {12340, 56, "12.34"},
+      {0, 50, "0.00"},         {1999, 50, "2.00"},   {2000, 51, "2.00"}, {9999, 54, "10.00"},
+      {125000, 112, "125.00"}, {12340, 56, "12.34"}, {1005, 50, "1.01"},
   };
   for (DWORD start : {DWORD(0), DWORD(0xFFFFFFFFu - 1000)}) {  // the second wraps
     for (const Case& c : cases) {
