@@ -192,6 +192,21 @@ TEST(GdiHandles, ColourTables) {
   EXPECT_EQ(table[0].rgbBlue, 30);
   EXPECT_EQ(table[1].rgbReserved, 7);
   for (int i = 2; i < 256; ++i) EXPECT_EQ(table[i].rgbRed | table[i].rgbGreen | table[i].rgbBlue, 0) << i;
+  // Only the entries biClrUsed counts are read, whatever bytes follow them.
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0xAB);
+  *reinterpret_cast<BITMAPINFOHEADER*>(info.data()) =
+      BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 8, BI_RGB, 0, 0, 0, 2, 0};
+  void* bits = nullptr;
+  HBITMAP two =
+      CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(two, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, two);
+  ASSERT_EQ(GetDIBColorTable(dc, 0, 256, table), 256u);
+  EXPECT_EQ(table[1].rgbRed, 0xAB);
+  for (int i = 2; i < 256; ++i) EXPECT_EQ(table[i].rgbRed | table[i].rgbGreen | table[i].rgbBlue, 0) << i;
+  DeleteDC(dc);
+  DeleteObject(two);
   EXPECT_EQ(GetDIBColorTable(eight.dc(), 250, 10, table), 6u);
   EXPECT_EQ(GetDIBColorTable(eight.dc(), 256, 1, table), 0u);
 
