@@ -107,7 +107,10 @@ uint32_t CRecorder::ReadClock() {
 void CRecorder::EndTick(const CGame& game) {
   if (!m_readings.empty()) {
     m_strTick += std::to_string(m_nTick) + " clock";
-    for (uint32_t ms : m_readings) m_strTick += " " + std::to_string(ms);
+    for (uint32_t ms : m_readings) {
+      m_strTick += ' ';
+      m_strTick += std::to_string(ms);
+    }
     m_strTick += '\n';
     m_readings.clear();
   }

@@ -83,7 +83,7 @@ TEST(FontCodePage, Utf8EncodesEveryLengthAndReplacesWhatIsNoCharacter) {
       {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},                         // a pair: U+10FFFF
       {std::u16string(1, 0xD800) + u"A", "\xEF\xBF\xBD\x41"},        // a high surrogate alone, then "A"
       {std::u16string(1, 0xDC00), "\xEF\xBF\xBD"},                   // a low surrogate alone
-      {u"A" + std::u16string(1, 0xDBFF), "A\xEF\xBF\xBD"},           // a pair cut off at the end
+      {std::u16string{u'A', 0xDBFF}, "A\xEF\xBF\xBD"},               // a pair cut off at the end
       {std::u16string{0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in the wrong order
   };
   for (const Case& c : cases) EXPECT_EQ(w32::Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;

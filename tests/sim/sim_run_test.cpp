@@ -30,7 +30,10 @@ SimResult RunSim(const std::vector<std::string>& args) {
   std::string dir = ::testing::TempDir() + "/sim_" + std::to_string(getpid());
   std::string out = dir + "_out.txt", err = dir + "_err.txt";
   std::string command = ShellQuote(PELLUX_SIM_PATH);
-  for (const std::string& a : args) command += " " + ShellQuote(a);
+  for (const std::string& a : args) {
+    command += ' ';
+    command += ShellQuote(a);
+  }
   command += " >" + ShellQuote(out) + " 2>" + ShellQuote(err);
   int status = std::system(command.c_str());
   SimResult run;
