@@ -43,6 +43,15 @@ int main(int, char**) {
     std::fprintf(stderr, "pellux-minpresent: %s\n", SDL_GetError());
     return 1;
   }
+  // Without a display SDL falls back on a driver that shows nothing (offscreen, dummy):
+  // a floor that presents to no server would measure nothing the game pays.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    std::fprintf(stderr, "pellux-minpresent: no display: SDL's video driver is '%s', not x11 or wayland\n",
+                 driver != nullptr ? driver : "none");
+    SDL_Quit();
+    return 1;
+  }
   SDL_Window* window = SDL_CreateWindow("pellux-minpresent", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
                                         kHeight, SDL_WINDOW_SHOWN);
   if (window == nullptr) {
