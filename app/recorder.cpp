@@ -4,7 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "key_file.h"
 #include "state_summary.h"
@@ -16,6 +22,26 @@ CRecorder* s_pActive = nullptr;
 uint32_t RecordingClock() { return s_pActive->ReadClock(); }
 
 std::string Partial(const std::string& path) { return path + ".partial"; }
+
+#ifndef O_BINARY
+#define O_BINARY 0  // only Windows's C runtime tells text from binary files
+#endif
+
+// Makes path for writing only if nothing is there yet, in one step: a second game started
+// at the same moment with the same FILE cannot pass a look for the file and then open the
+// same one, the two sessions writing over each other. NULL with errno set otherwise.
+std::FILE* CreateNew(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+std::string AlreadyThere(const std::string& path) {
+  return Partial(path) +
+         ": already there: a game recording into it now, or one a crash cut short (move that one away first)";
+}
 
 constexpr const char* kHeader =
     "# pellux recording: each tick's keys, then its clock readings; play it back with\n"
@@ -53,13 +79,13 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
     std::fclose(old);
   }
   if (std::filesystem::exists(Partial(path), ec) || std::filesystem::is_symlink(Partial(path), ec)) {
-    *error = Partial(path) +
-             ": already there: a game recording into it now, or one a crash cut short (move that one away first)";
+    *error = AlreadyThere(path);
     return false;
   }
-  std::FILE* file = std::fopen(Partial(path).c_str(), "wb");
+  std::FILE* file = CreateNew(Partial(path));
   if (file == nullptr) {
-    *error = Partial(path) + ": cannot create: " + std::strerror(errno);
+    // EEXIST: another game made it since the look above.
+    *error = errno == EEXIST ? AlreadyThere(path) : Partial(path) + ": cannot create: " + std::strerror(errno);
     return false;
   }
   // What was opened must be a plain file too. On Windows a device's name (NUL, CON, ...)

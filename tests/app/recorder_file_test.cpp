@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/recorder.h"
 #include "crt/rand.h"
@@ -126,6 +130,44 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   EXPECT_FALSE(untouched.Close(&error));
   EXPECT_EQ(error, path + ": not written: the game closed before its first tick");
   EXPECT_TRUE(fs::is_empty(dir)) << "no file, whole or partial";
+  fs::remove_all(dir);
+}
+
+TEST(RecorderFile, OfGamesStartedAtOnceWithOneFileOnlyOneRecords) {
+  // Games started together with the same FILE: each looks for FILE.partial and finds none.
+  // Only one may then make it; the others would write over its session.
+  fs::path dir = FreshDir("recorder_at_once");
+  const std::string path = (dir / "game.keys").string();
+  constexpr int kGames = 8;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<CRecorder>> recorders;
+    std::vector<std::string> errors(kGames);
+    std::vector<char> made(kGames, 0);
+    for (int i = 0; i < kGames; ++i) recorders.push_back(std::make_unique<CRecorder>(&FixedClock));
+    std::atomic<int> waiting{kGames};
+    std::vector<std::thread> games;
+    for (int i = 0; i < kGames; ++i) {
+      games.emplace_back([&, i] {
+        for (--waiting; waiting > 0;) std::this_thread::yield();  // all start together
+        made[i] = recorders[i]->Create(path, &errors[i]);
+      });
+    }
+    for (std::thread& game : games) game.join();
+    int recording = 0;
+    for (int i = 0; i < kGames; ++i) {
+      if (made[i]) {
+        ++recording;
+      } else {
+        EXPECT_EQ(errors[i], path +
+                                 ".partial: already there: a game recording into it now, or one a crash cut "
+                                 "short (move that one away first)");
+      }
+    }
+    EXPECT_EQ(recording, 1);
+    recorders.clear();  // none closed: the one made stays .partial
+    fs::remove(path + ".partial");
+  }
   fs::remove_all(dir);
 }
 
