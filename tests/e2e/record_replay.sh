@@ -195,4 +195,30 @@ game_pid=
 [ "$status" -eq 0 ] || fail "pellux --replay ended with status $status: $(cat "$out/replay.stderr")"
 [ ! -s "$out/replay.stderr" ] || fail "pellux --replay said: $(cat "$out/replay.stderr")"
 note "Alt+F4 closed the replay, status 0"
+
+# SIGTERM and SIGINT (Ctrl+C in a terminal) end a recording as closing the window does:
+# status 0 and a whole FILE, no .partial. Job control keeps SIGINT as it is for a game
+# started from a terminal: a script's background job would have it ignored.
+for sig in TERM INT; do
+  rec=$out/signal-$sig.keys partial=$out/signal-$sig.keys.partial
+  set -m
+  "$pellux" --record "$rec" 2>"$out/signal.stderr" &
+  game_pid=$!
+  set +m
+  wait_for_window "$game_pid" 10 "$out/signal.stderr"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key --clearmodifiers Return
+  wait_lines ' down RETURN$' 1
+  play 5
+  kill -"$sig" "$game_pid"
+  wait_exit "$game_pid" 10
+  game_pid=
+  [ "$status" -eq 0 ] || fail "SIG$sig: exit status $status: $(cat "$out/signal.stderr")"
+  [ ! -e "$partial" ] && [ -s "$rec" ] || fail "SIG$sig left no whole recording: $(ls "$out")"
+  end=$(tail -n 1 "$rec")
+  [ "${end#\# end * }" != "$end" ] || fail "SIG$sig: the recording's last line is '$end'"
+  sim_last=$("$sim" --keys "$rec" | tail -n 1) || fail "SIG$sig: pellux-sim could not replay $rec"
+  [ "$sim_last" = "${end#\# end * }" ] || fail "SIG$sig: pellux-sim's last line is '$sim_last', not '$end'"
+done
+note "SIGTERM and SIGINT end a recording whole, status 0"
 echo "record-replay: PASS (files in $out)"
