@@ -167,13 +167,17 @@ TEST_F(Keys, KeysHeldAcrossAFocusLossAreReleasedOnce) {
     SCOPED_TRACE(c.name);
     TestDialog dlg;
     dlg.on_init = [&](TestDialog& d) {
+      PushKey(d.SdlId(), SDLK_LALT, true, KMOD_LALT);  // Alt+Tab takes the focus away
       PushKey(d.SdlId(), SDLK_LEFT, true);
       PushKey(d.SdlId(), SDLK_UP, true);
       if (c.sdl_releases) {
+        PushKey(0, SDLK_LALT, false);
         PushKey(0, SDLK_LEFT, false);
         PushKey(0, SDLK_UP, false);
       }
       PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_FOCUS_LOST);
+      PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_FOCUS_GAINED);
+      PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_FOCUS_LOST);  // nothing is held any more
       PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
     };
     EXPECT_EQ(dlg.RunModal(), IDCANCEL);
@@ -182,6 +186,10 @@ TEST_F(Keys, KeysHeldAcrossAFocusLossAreReleasedOnce) {
     EXPECT_EQ(ups[0].wParam + ups[1].wParam, static_cast<WPARAM>(VK_LEFT + VK_UP));
     EXPECT_NE(ups[0].wParam, ups[1].wParam);
     for (const MSG& up : ups) EXPECT_EQ(up.lParam, 1 | kWasDown | kUp);
+    // Alt's release is a system key, as Alt's own release always is: never the game's.
+    const std::vector<MSG> system_ups = Only(dlg.seen, WM_SYSKEYUP);
+    ASSERT_EQ(system_ups.size(), 1u);
+    EXPECT_EQ(system_ups[0].wParam, static_cast<WPARAM>(VK_MENU));
   }
 }
 
