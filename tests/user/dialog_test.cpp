@@ -112,6 +112,19 @@ TEST_F(Dialog, PaintMessagesComeOnExposeAndEndThePaint) {
   EXPECT_EQ(dlg.paints, 2);
 }
 
+// Without a window: no display is up, so a GetMessageA with nothing left to take fails.
+TEST(MessageQueue, QuitIsTakenOnceAndPostedMessagesStillCome) {
+  PostQuitMessage(7);
+  MSG msg{};
+  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+  ASSERT_TRUE(PostMessageA(nullptr, WM_USER + 1, 1, 2));
+  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);  // not the quit again
+}
+
 // The text FormatMessageA gives for the calling thread's last error.
 std::string LastErrorText() {
   char text[256];
