@@ -2,8 +2,10 @@
 // closes, and what happens when the template or the display is missing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "sdl_events.h"
 #include "x11_window.h"
@@ -100,13 +102,23 @@ TEST_F(Dialog, PaintMessagesComeOnExposeAndEndThePaint) {
     PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_EXPOSED);
     PushKey(d.SdlId(), SDLK_F2, true);
   };
+  std::thread closer;
   dlg.on_message = [&](TestDialog& d, const MSG& msg) {
     if (msg.message == WM_KEYDOWN) paints_at_key = d.paints;  // WM_PAINT waits for an empty queue
     if (msg.message != WM_PAINT) return;
-    // Another expose after the first paint brings a second one; that one closes.
-    PushWindowEvent(d.SdlId(), d.paints == 0 ? SDL_WINDOWEVENT_EXPOSED : SDL_WINDOWEVENT_CLOSE);
+    // Another expose after the first paint brings a second one. The close comes a while
+    // after that, into a queue left empty: a valid window waits without painting.
+    if (d.paints == 0) {
+      PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_EXPOSED);
+    } else if (!closer.joinable()) {
+      closer = std::thread([id = d.SdlId()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
+      });
+    }
   };
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  if (closer.joinable()) closer.join();
   EXPECT_EQ(paints_at_key, 0);
   // Each paint validated the window: exactly one paint per expose, no paint loop.
   EXPECT_EQ(dlg.paints, 2);
