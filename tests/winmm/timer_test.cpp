@@ -94,9 +94,9 @@ TEST(Timer, OneShotFiresOnceAndRetires) {
   const UINT id = Start(probe, 5, TIME_ONESHOT);
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(WaitFor([&] { return probe.finished.load(); }));
-  ASSERT_TRUE(WaitFor([&] { return timeKillEvent(id) == MMSYSERR_INVALPARAM; }));
-  std::this_thread::sleep_for(30ms);
+  std::this_thread::sleep_for(30ms);  // six more periods, with the timer left alone
   EXPECT_EQ(probe.calls, 1);
+  ASSERT_TRUE(WaitFor([&] { return timeKillEvent(id) == MMSYSERR_INVALPARAM; }));
 }
 
 TEST(Timer, LateCallbackIsNotFollowedByABurstOfMissedOnes) {
