@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "win32/winmm.h"
@@ -22,6 +23,7 @@ struct Probe {
   int hold_calls = 0;                 // how many calls sleep (0: every call)
   bool kill_self = false;
   std::atomic<MMRESULT> self_kill_result{~0u};
+  Clock::time_point started[8];  // when each of the first calls began; read after the kill
 };
 
 void CALLBACK Count(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2) {
@@ -29,6 +31,7 @@ void CALLBACK Count(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR 
   if (msg != 0 || dw1 != 0 || dw2 != 0 || (probe->id != 0 && id != probe->id)) probe->wrong_args = true;
   probe->inside = true;
   const int n = ++probe->calls;
+  if (n <= int(std::size(probe->started))) probe->started[n - 1] = Clock::now();
   if (probe->hold.count() > 0 && (probe->hold_calls == 0 || n <= probe->hold_calls)) {
     std::this_thread::sleep_for(probe->hold);
   }
@@ -97,6 +100,19 @@ TEST(Timer, OneShotFiresOnceAndRetires) {
   std::this_thread::sleep_for(30ms);  // six more periods, with the timer left alone
   EXPECT_EQ(probe.calls, 1);
   ASSERT_TRUE(WaitFor([&] { return timeKillEvent(id) == MMSYSERR_INVALPARAM; }));
+}
+
+TEST(Timer, CallsFallOnTheGridOfDeadlinesFromTheCall) {
+  // Call k is due k periods after timeSetEvent and never comes before; the bound on the
+  // last is only wide enough to tell the period from twice it.
+  Probe probe;
+  const Clock::time_point set = Clock::now();
+  const UINT id = Start(probe, 50);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(WaitFor([&] { return probe.calls >= 6; }));
+  ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  for (int k = 1; k <= 6; ++k) EXPECT_GE(probe.started[k - 1] - set, k * 50ms) << "call " << k;
+  EXPECT_LT(probe.started[5] - set, 6 * 50ms + 150ms);
 }
 
 TEST(Timer, LateCallbackIsNotFollowedByABurstOfMissedOnes) {
