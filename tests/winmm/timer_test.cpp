@@ -121,12 +121,17 @@ TEST(Timer, LateCallbackIsNotFollowedByABurstOfMissedOnes) {
   Probe probe;
   probe.hold = 200ms;
   probe.hold_calls = 1;
+  const Clock::time_point set = Clock::now();
   const UINT id = Start(probe, 10);
   ASSERT_NE(id, 0u);
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   EXPECT_GE(probe.calls, 1);
   EXPECT_LE(probe.calls, 20);
+  // The stall ended after the deadline at 210 ms: the next call waits for the one at 220.
+  if (probe.calls >= 2) {
+    EXPECT_GE(probe.started[1] - set, 220ms);
+  }
 }
 
 TEST(Timer, RejectsBadArgumentsAndUnknownIds) {
