@@ -62,6 +62,7 @@ TEST(ResWalker, RejectsWhatNamesNothing) {
       {RT_BITMAP, "#0"},                // ordinal 0 is the empty opening entry's
       {MAKEINTRESOURCE(0), MAKEINTRESOURCE(0)},
       {RT_BITMAP, "#70005"},  // past a WORD, not 70005 mod 65536
+      {RT_BITMAP, "#65541"},  // past a WORD, not bitmap 5
       {"PNG", "SHI"},         // a prefix is not the name
       {"PNG", "SHIPS"},
       {"PNG", ""},
