@@ -41,10 +41,10 @@ std::vector<BYTE> IconDib(int side, int bits, const std::vector<DWORD>& palette,
   return out.b;
 }
 
-// 2 x 2, 8 bits, palette of two: bottom row index 0 and 5 (past the palette), top row
+// 2 x 2, 8 bits, palette of two: bottom row index 0 and 2 (just past the palette), top row
 // 1 and 1; the mask makes the top left pixel transparent.
 std::vector<BYTE> SmallIcon8() {
-  return IconDib(2, 8, {0x00FF0000, 0x0000FF00}, {0, 5, 0, 0, 1, 1, 0, 0}, {0x00, 0, 0, 0, 0x80, 0, 0, 0});
+  return IconDib(2, 8, {0x00FF0000, 0x0000FF00}, {0, 2, 0, 0, 1, 1, 0, 0}, {0x00, 0, 0, 0, 0x80, 0, 0, 0});
 }
 
 TEST(IconDib, DecodesPaletteAndMask) {
