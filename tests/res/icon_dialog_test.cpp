@@ -81,7 +81,11 @@ TEST(IconDib, RefusesBrokenHeaders) {
       {"two planes", [](auto& b) { b[12] = 2; }},
       {"16 bits", [](auto& b) { b[14] = 16; }},
       {"compressed", [](auto& b) { PutU32(b, 16, 1); }},
-      {"palette larger than the bits allow", [](auto& b) { PutU32(b, 32, 257); }},
+      {"palette larger than the bits allow, with the bytes for it",
+       [](auto& b) {
+         PutU32(b, 32, 257);
+         b.insert(b.begin() + 40, 4 * 255, 0);
+       }},
       {"palette running past the end", [](auto& b) { PutU32(b, 32, 200); }},
   };
   for (const auto& c : cases) {
