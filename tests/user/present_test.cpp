@@ -156,7 +156,7 @@ TEST_F(Present, AScaledWindowKeepsItsClientAreaAndShowsEachPixelAsABlock) {
     const char* scale_env;
     int scale;
   };
-  const Case cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"junk", 1}};
+  const Case cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"8", 8}, {"junk", 1}};
   const COLORREF colors[] = {kRed, kGreen, kBlue, kWhite};
   const POINT points[] = {{0, 0}, {399, 0}, {17, 123}, {399, 299}};
   for (const Case& c : cases) {
