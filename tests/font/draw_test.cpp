@@ -151,6 +151,7 @@ TEST(FontDraw, FlagsPlaceTheCellBox) {
       {DT_SINGLELINE | DT_VCENTER, 50, (60 + 241 - h) / 2},
       {DT_SINGLELINE | DT_BOTTOM, 50, 241 - h},
       {DT_VCENTER, 50, 60},  // the vertical flags need DT_SINGLELINE, as on Windows
+      {DT_BOTTOM, 50, 60},
       {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 351 - w, 241 - h},
   };
   for (const Case& c : cases) {
