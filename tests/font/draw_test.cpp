@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "game_fonts.h"
+#include "raster.h"
 #include "win32/gdi.h"
 
 namespace {
@@ -166,6 +167,21 @@ TEST(FontDraw, FlagsPlaceTheCellBox) {
     EXPECT_EQ(box.maxY, c.top + h - 1) << c.format;
     EXPECT_EQ(box.count, w * h) << c.format;
   }
+}
+
+TEST(FontDraw, PartialCoverageBlendsRoundedToTheNearestLevel) {
+  // One row of a glyph, clear, half and solid, in white over a colour whose channels differ.
+  w32font::Glyph glyph;
+  glyph.coverage = {0, 128, 255};
+  glyph.width = 3;
+  glyph.rows = 1;
+  Canvas canvas(3, 1);
+  for (int x = 0; x < 3; ++x) canvas.Set(x, 0, Pixel{100, 0, 255});
+  w32font::BlendGlyph(canvas.target(), {0, 0, 3, 1}, 0, 0, glyph, kWhite);
+  // Blue 100 toward 255 at 128/255 is 177.8; green 0 toward 255 is 128.0; red stays 255.
+  EXPECT_EQ(canvas.At(0, 0), (Pixel{100, 0, 255}));
+  EXPECT_EQ(canvas.At(1, 0), (Pixel{178, 128, 255}));
+  EXPECT_EQ(canvas.At(2, 0), (Pixel{255, 255, 255}));
 }
 
 TEST(FontDraw, ClipsToTheRectangleAndTheTarget) {
