@@ -197,6 +197,7 @@ TEST(DialogTemplate, RefusesWhatItCannotBuild) {
     std::vector<BYTE> bytes;
   } cases[] = {
       {"ordinal menu", Template(DS_SETFONT, {0xFF, 0xFF, 5, 0})},
+      {"ordinal class", Template(DS_SETFONT, {0, 0, 0xFF, 0xFF, 0x81, 0})},
       {"old-style template", Template(DS_SETFONT, {0, 0}, 0, 0)},
       {"wrong signature", Template(DS_SETFONT, {0, 0}, 1, 0xFFFE)},
       {"unterminated face",
