@@ -134,7 +134,9 @@ TEST(MessageQueue, QuitIsTakenOnceAndPostedMessagesStillCome) {
   ASSERT_TRUE(PostMessageA(nullptr, WM_USER + 1, 1, 2));
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
-  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);  // not the quit again
+  // A window that does not exist takes nothing, and says so.
+  EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x5EED), WM_USER + 2, 0, 0));
+  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);  // not the quit again, nor the refused post
 }
 
 // The text FormatMessageA gives for the calling thread's last error.
