@@ -2,6 +2,7 @@
 // closes, and what happens when the template or the display is missing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -137,6 +138,30 @@ TEST(MessageQueue, QuitIsTakenOnceAndPostedMessagesStillCome) {
   // A window that does not exist takes nothing, and says so.
   EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x5EED), WM_USER + 2, 0, 0));
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);  // not the quit again, nor the refused post
+}
+
+TEST_F(Dialog, APostFromAnotherThreadEndsTheWindowThreadsWait) {
+  // Ten round trips to a thread of its own; a wait that only its one-second backstop
+  // ended would take a second each, and the watchdog (five seconds) would end it first.
+  TestDialog dlg;
+  std::atomic<int> got{0};
+  std::thread poster;
+  dlg.on_init = [&](TestDialog& d) {
+    poster = std::thread([hwnd = d.m_hWnd, &got] {
+      for (int i = 0; i < 10; ++i) {
+        PostMessageA(hwnd, WM_USER + 1, i, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (got <= i && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  };
+  dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+    if (msg.message == WM_USER + 1 && ++got == 10) PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  poster.join();
+  EXPECT_EQ(got, 10);
 }
 
 // The text FormatMessageA gives for the calling thread's last error.
