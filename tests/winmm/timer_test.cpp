@@ -104,7 +104,8 @@ TEST(Timer, OneShotFiresOnceAndRetires) {
 
 TEST(Timer, CallsFallOnTheGridOfDeadlinesFromTheCall) {
   // Call k is due k periods after timeSetEvent and never comes before; the bound on the
-  // last is only wide enough to tell the period from twice it.
+  // last is only as tight as telling the period from twice it needs (the sixth call of a
+  // doubled period is due at 600 ms), so a loaded machine's lateness does not fail it.
   Probe probe;
   const Clock::time_point set = Clock::now();
   const UINT id = Start(probe, 50);
@@ -112,7 +113,7 @@ TEST(Timer, CallsFallOnTheGridOfDeadlinesFromTheCall) {
   ASSERT_TRUE(WaitFor([&] { return probe.calls >= 6; }));
   ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   for (int k = 1; k <= 6; ++k) EXPECT_GE(probe.started[k - 1] - set, k * 50ms) << "call " << k;
-  EXPECT_LT(probe.started[5] - set, 6 * 50ms + 150ms);
+  EXPECT_LT(probe.started[5] - set, 6 * 50ms + 250ms);
 }
 
 TEST(Timer, LateCallbackIsNotFollowedByABurstOfMissedOnes) {
