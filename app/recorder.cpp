@@ -38,11 +38,6 @@ std::FILE* CreateNew(const std::string& path) {
   return file;
 }
 
-std::string AlreadyThere(const std::string& path) {
-  return Partial(path) +
-         ": already there: a game recording into it now, or one a crash cut short (move that one away first)";
-}
-
 constexpr const char* kHeader =
     "# pellux recording: each tick's keys, then its clock readings; play it back with\n"
     "# pellux --replay FILE or pellux-sim --keys FILE\n";
@@ -78,14 +73,16 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
     }
     std::fclose(old);
   }
-  if (std::filesystem::exists(Partial(path), ec) || std::filesystem::is_symlink(Partial(path), ec)) {
-    *error = AlreadyThere(path);
-    return false;
-  }
+  // Anything already at FILE.partial (a file, a folder, a link, even a dangling one) makes
+  // the exclusive create fail with EEXIST, and nothing is made through it.
   std::FILE* file = CreateNew(Partial(path));
   if (file == nullptr) {
-    // EEXIST: another game made it since the look above.
-    *error = errno == EEXIST ? AlreadyThere(path) : Partial(path) + ": cannot create: " + std::strerror(errno);
+    if (errno == EEXIST) {
+      *error = Partial(path) +
+               ": already there: a game recording into it now, or one a crash cut short (move that one away first)";
+    } else {
+      *error = Partial(path) + ": cannot create: " + std::strerror(errno);
+    }
     return false;
   }
   // What was opened must be a plain file too. On Windows a device's name (NUL, CON, ...)
