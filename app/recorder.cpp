@@ -42,9 +42,15 @@ constexpr const char* kHeader =
     "# pellux recording: each tick's keys, then its clock readings; play it back with\n"
     "# pellux --replay FILE or pellux-sim --keys FILE\n";
 
+// A limit as a message gives it: "64 MiB", or bytes when it is no whole number of MiB.
+std::string LimitText(size_t limit) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  return limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
+}
+
 }  // namespace
 
-CRecorder::CRecorder(crt_tick_source base) : m_base(base), m_strText(kHeader) {}
+CRecorder::CRecorder(crt_tick_source base, size_t nLimit) : m_base(base), m_strText(kHeader), m_nLimit(nLimit) {}
 
 CRecorder::~CRecorder() {
   Uninstall();
@@ -137,12 +143,21 @@ void CRecorder::EndTick(const CGame& game) {
     m_strTick += '\n';
     m_readings.clear();
   }
-  Emit(m_strTick);
+  // Past the readers' limit a recording could never be played back: it stops at the last
+  // tick that leaves room for the end line (no longer than any line a reader takes), and
+  // the session goes on unrecorded.
+  if (!m_bFull && Size() + m_strTick.size() + kMaxKeyLineBytes > m_nLimit) m_bFull = true;
+  if (!m_bFull) {
+    Emit(m_strTick);
+    m_strSummary.clear();
+    AppendStateSummary(&m_strSummary, m_nTick, game);
+    m_nTicksKept = m_nTick + 1;
+  }
   m_strTick.clear();
-  m_strSummary.clear();
-  AppendStateSummary(&m_strSummary, m_nTick, game);
   ++m_nTick;
 }
+
+uintmax_t CRecorder::Size() const { return m_file != nullptr ? m_nKept : m_strText.size(); }
 
 void CRecorder::Emit(const std::string& text) {
   if (m_file == nullptr) {
@@ -170,18 +185,24 @@ bool CRecorder::Close(std::string* error) {
   // is the clock reading an Enter among them made.
   m_strTick.clear();
   m_readings.clear();
-  if (m_nTick == 0) {
+  const std::string name = m_strPath.empty() ? std::string("the recording") : m_strPath;
+  if (m_nTicksKept == 0) {
     if (m_file != nullptr) {
       std::fclose(m_file);
       m_file = nullptr;
       std::remove(Partial(m_strPath).c_str());
     }
-    *error = (m_strPath.empty() ? std::string("the recording") : m_strPath) +
-             ": not written: the game closed before its first tick";
+    *error = name + (m_bFull ? ": not written: its first tick is over the limit of " + LimitText(m_nLimit)
+                             : ": not written: the game closed before its first tick");
     return false;
   }
-  Emit("# end " + std::to_string(m_nTick - 1) + " " + m_strSummary + "\n");
-  if (m_file == nullptr) return true;
+  Emit("# end " + std::to_string(m_nTicksKept - 1) + " " + m_strSummary + "\n");
+  const std::string cut = name + ": recorded up to tick " + std::to_string(m_nTicksKept - 1) + " of " +
+                          std::to_string(m_nTick - 1) + ": a recording holds at most " + LimitText(m_nLimit);
+  if (m_file == nullptr) {
+    if (m_bFull) *error = cut;
+    return !m_bFull;
+  }
   errno = 0;
   if (std::fclose(m_file) != 0 && m_nWriteError == 0) m_nWriteError = errno != 0 ? errno : EIO;
   m_file = nullptr;
@@ -193,6 +214,10 @@ bool CRecorder::Close(std::string* error) {
   std::filesystem::rename(Partial(m_strPath), m_strPath, failed);
   if (failed) {
     *error = m_strPath + ": cannot rename " + Partial(m_strPath) + " to it: " + failed.message();
+    return false;
+  }
+  if (m_bFull) {
+    *error = cut;
     return false;
   }
   return true;

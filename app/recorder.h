@@ -14,11 +14,14 @@
 
 #include "crt/clock.h"
 #include "game/game.h"
+#include "key_file.h"
 
 class CRecorder {
  public:
-  // base: the clock the game really reads; GetTickCount in the game.
-  explicit CRecorder(crt_tick_source base);
+  // base: the clock the game really reads; GetTickCount in the game. nLimit: the most
+  // bytes the recording may hold, end line included; by default what pellux --replay and
+  // pellux-sim read, so that every recording made can be played back.
+  explicit CRecorder(crt_tick_source base, size_t nLimit = kMaxKeyFileBytes);
   ~CRecorder();
   CRecorder(const CRecorder&) = delete;
   CRecorder& operator=(const CRecorder&) = delete;
@@ -40,7 +43,9 @@ class CRecorder {
 
   // Writes the end line after the last tick, closes the file and renames it to PATH.
   // False, with *error saying why, when it could not be written whole (PATH.partial then
-  // keeps what was written), or when no tick ran (no file is left).
+  // keeps what was written), or when no tick ran (no file is left). A session that
+  // outgrew the limit is recorded up to its last tick within it: PATH then holds a whole
+  // recording of the ticks up to there, and the result is false all the same.
   bool Close(std::string* error);
 
   // The recording so far, when there is no file.
@@ -49,6 +54,8 @@ class CRecorder {
 
  private:
   void Emit(const std::string& text);
+  // Bytes of the recording so far, in the file or in memory.
+  uintmax_t Size() const;
 
   crt_tick_source m_base;
   std::FILE* m_file = nullptr;
@@ -58,6 +65,9 @@ class CRecorder {
   std::string m_strSummary;          // the state after the last tick
   std::vector<uint32_t> m_readings;  // the clock's readings of the tick under way
   uint32_t m_nTick = 0;              // the tick under way
+  uint32_t m_nTicksKept = 0;         // ticks recorded; fewer than m_nTick once the limit is reached
+  size_t m_nLimit;                   // bytes the recording may hold
+  bool m_bFull = false;              // the limit was reached: no tick is recorded any more
   uintmax_t m_nKept = 0;             // bytes of the file written whole, to the end of a tick
   int m_nWriteError = 0;             // errno of the first failed write, 0 if none
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/recorder.h"
+#include "app/replay.h"
 #include "crt/rand.h"
 
 namespace fs = std::filesystem;
@@ -205,5 +206,55 @@ TEST(RecorderFile, AWriteThatFailsMidLineLeavesOnlyWholeTicks) {
   EXPECT_EQ(error, partial.string() + ": cannot write: File too large");
   EXPECT_EQ(Slurp(partial), whole) << "the .partial stays, whole ticks only";
   EXPECT_FALSE(fs::exists(path));
+  fs::remove_all(dir);
+}
+
+TEST(RecorderFile, ASessionPastTheLimitIsRecordedWholeUpToIt) {
+  // A recording the readers refuse as too large could never be played back: it stops at
+  // the last tick within the limit, ends there, and says so.
+  fs::path dir = FreshDir("recorder_limit");
+  fs::path path = dir / "game.keys";
+  constexpr size_t kLimit = 8192;
+  CGame game;
+  CRecorder recorder(&FixedClock, kLimit);
+  std::string error;
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
+  constexpr uint32_t kTicks = 1000;  // far more lines than the limit holds
+  for (uint32_t t = 1; t < kTicks; ++t) {
+    recorder.OnKey(true, 0x41);
+    game.OnKeyDown(0x41);
+    game.Update();
+    recorder.EndTick(game);
+  }
+  EXPECT_FALSE(recorder.Close(&error));
+  const std::string text = Slurp(path);
+  EXPECT_FALSE(fs::exists(dir / "game.keys.partial"));
+  EXPECT_LE(text.size(), kLimit);
+
+  KeyFile file;
+  std::string parse_error;
+  ASSERT_TRUE(ParseKeyFile(text, path.string(), &file, &parse_error)) << parse_error;
+  ASSERT_TRUE(file.has_end);
+  const uint32_t last = file.end.tick;
+  EXPECT_GT(last, 0u);
+  EXPECT_LT(last, kTicks - 1);
+  EXPECT_EQ(error, path.string() + ": recorded up to tick " + std::to_string(last) + " of " +
+                       std::to_string(kTicks - 1) + ": a recording holds at most 8192 bytes");
+  EXPECT_NE(text.find("\n" + std::to_string(last) + " down 0x41\n"), std::string::npos);
+  EXPECT_EQ(text.find("\n" + std::to_string(last + 1) + " down 0x41\n"), std::string::npos);
+
+  // What is there plays back to the state recorded at its end.
+  crt_set_rand_state(1);
+  CReplay replay;
+  ASSERT_TRUE(replay.LoadText(text, path.string(), &error)) << error;
+  replay.Install();
+  CGame replayed;
+  replayed.Setup(400, 300);
+  while (replay.BeginTick(&replayed)) {
+    replayed.Update();
+    ASSERT_TRUE(replay.EndTick(replayed, &error)) << error;
+  }
+  replay.Uninstall();
+  EXPECT_EQ(replay.Ticks(), last + 1);
   fs::remove_all(dir);
 }
