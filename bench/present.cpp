@@ -147,7 +147,12 @@ int MeasurePresent(const MeasureOptions& options) {
       std::fprintf(f, "  \"%s\": {\"name\": \"%s\", \"detail\": \"%s\", \"us\": %.3f}%s\n", keys[i],
                    results[i].name.c_str(), results[i].detail.c_str(), results[i].us, i < 2 ? "," : "");
     std::fprintf(f, "}\n");
-    std::fclose(f);
+    // A full disk shows only here: a cut file must not pass for the results.
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written) {
+      std::perror(options.json.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -294,7 +294,12 @@ int main(int argc, char** argv) {
                  "{\"name\": \"%s\", \"cpu_percent\": %.4f, \"us_per_tick\": %.2f, \"peak_rss_kb\": %.0f, "
                  "\"allocs_per_s\": %.2f, \"first_frame_ms\": %.2f, \"seconds\": %.2f, \"threads\": [%s]}\n",
                  o.name.c_str(), cpu * 100, cpu * 30000, rss, allocs, first, wall, threads.str().c_str());
-    std::fclose(f);
+    // A full disk shows only here: a cut file must not pass for the results.
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written) {
+      std::perror(o.json.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -149,7 +149,12 @@ int MeasureTimers(const MeasureOptions& options) {
     Json(f, winmm, false);
     Json(f, sdl, true);
     std::fprintf(f, "}\n");
-    std::fclose(f);
+    // A full disk shows only here: a cut file must not pass for the results.
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written) {
+      std::perror(options.json.c_str());
+      return 1;
+    }
   }
   return 0;
 }
