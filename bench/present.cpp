@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "measure.h"
+#include "result_file.h"
 
 namespace {
 
@@ -136,23 +137,15 @@ int MeasurePresent(const MeasureOptions& options) {
   for (const PresentResult& r : results) std::printf("%-46s %-22s %12.1f\n", r.name.c_str(), r.detail.c_str(), r.us);
 
   if (!options.json.empty()) {
-    std::FILE* f = std::fopen(options.json.c_str(), "w");
-    if (!f) {
-      std::perror(options.json.c_str());
-      return 1;
-    }
+    std::FILE* f = OpenResults(options.json);
+    if (f == nullptr) return 1;
     const char* keys[3] = {"renderer", "surface_default", "surface_noaccel"};
     std::fprintf(f, "{\n");
     for (int i = 0; i < 3; ++i)
       std::fprintf(f, "  \"%s\": {\"name\": \"%s\", \"detail\": \"%s\", \"us\": %.3f}%s\n", keys[i],
                    results[i].name.c_str(), results[i].detail.c_str(), results[i].us, i < 2 ? "," : "");
     std::fprintf(f, "}\n");
-    // A full disk shows only here: a cut file must not pass for the results.
-    const bool written = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written) {
-      std::perror(options.json.c_str());
-      return 1;
-    }
+    if (!CloseResults(f, options.json)) return 1;
   }
   return 0;
 }

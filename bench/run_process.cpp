@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "result_file.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -285,21 +287,13 @@ int main(int argc, char** argv) {
     comma = true;
   }
   if (!o.json.empty()) {
-    std::FILE* f = std::fopen(o.json.c_str(), "w");
-    if (f == nullptr) {
-      std::perror(o.json.c_str());
-      return 1;
-    }
+    std::FILE* f = OpenResults(o.json);
+    if (f == nullptr) return 1;
     std::fprintf(f,
                  "{\"name\": \"%s\", \"cpu_percent\": %.4f, \"us_per_tick\": %.2f, \"peak_rss_kb\": %.0f, "
                  "\"allocs_per_s\": %.2f, \"first_frame_ms\": %.2f, \"seconds\": %.2f, \"threads\": [%s]}\n",
                  o.name.c_str(), cpu * 100, cpu * 30000, rss, allocs, first, wall, threads.str().c_str());
-    // A full disk shows only here: a cut file must not pass for the results.
-    const bool written = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written) {
-      std::perror(o.json.c_str());
-      return 1;
-    }
+    if (!CloseResults(f, o.json)) return 1;
   }
   return 0;
 }

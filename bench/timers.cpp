@@ -13,6 +13,7 @@
 
 #include "measure.h"
 #include "win32/winmm.h"
+#include "result_file.h"
 
 namespace {
 
@@ -140,21 +141,13 @@ int MeasureTimers(const MeasureOptions& options) {
   Print(winmm);
   Print(sdl);
   if (!options.json.empty()) {
-    std::FILE* f = std::fopen(options.json.c_str(), "w");
-    if (!f) {
-      std::perror(options.json.c_str());
-      return 1;
-    }
+    std::FILE* f = OpenResults(options.json);
+    if (f == nullptr) return 1;
     std::fprintf(f, "{\n");
     Json(f, winmm, false);
     Json(f, sdl, true);
     std::fprintf(f, "}\n");
-    // A full disk shows only here: a cut file must not pass for the results.
-    const bool written = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written) {
-      std::perror(options.json.c_str());
-      return 1;
-    }
+    if (!CloseResults(f, options.json)) return 1;
   }
   return 0;
 }
