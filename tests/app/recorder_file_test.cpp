@@ -240,8 +240,15 @@ TEST(RecorderFile, ASessionPastTheLimitIsRecordedWholeUpToIt) {
   EXPECT_LT(last, kTicks - 1);
   EXPECT_EQ(error, path.string() + ": recorded up to tick " + std::to_string(last) + " of " +
                        std::to_string(kTicks - 1) + ": a recording holds at most 8192 bytes");
-  EXPECT_NE(text.find("\n" + std::to_string(last) + " down 0x41\n"), std::string::npos);
-  EXPECT_EQ(text.find("\n" + std::to_string(last + 1) + " down 0x41\n"), std::string::npos);
+  // Appended, not "\n" + ...: GCC 12's Release build misreads that as an overlapping copy.
+  auto down_line = [](uint32_t tick) {
+    std::string line = "\n";
+    line += std::to_string(tick);
+    line += " down 0x41\n";
+    return line;
+  };
+  EXPECT_NE(text.find(down_line(last)), std::string::npos);
+  EXPECT_EQ(text.find(down_line(last + 1)), std::string::npos);
 
   // What is there plays back to the state recorded at its end.
   crt_set_rand_state(1);
