@@ -98,6 +98,19 @@ for wanted in 'fonts-baekmuk | fonts-nanum' libsdl2- libfreetype libfontconfig; 
 done
 passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
 
+# Nothing of the machine or the hour of the build in the .deb: every time in it, the ar
+# members' and the files', is SOURCE_DATE_EPOCH (scripts/package takes the changelog's
+# date when it is unset), so two builds of one source give the same bytes.
+epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l dist/debian/changelog -S Timestamp)}
+stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for part in ctrl fsys; do
+  dpkg-deb "--$part-tarfile" "$deb" | TZ=UTC tar -tv --full-time -f - >"$out/$part.list" ||
+    fail "cannot list the $part tar of $deb"
+  odd=$(awk -v stamp="$stamp" '$4 " " $5 != stamp' "$out/$part.list")
+  [ -z "$odd" ] || fail "$deb: $part files not dated $stamp (SOURCE_DATE_EPOCH): $odd"
+done
+passed "every file of $(basename "$deb") is dated $stamp, the time SOURCE_DATE_EPOCH gives"
+
 # The installed game opens its window, carries the desktop entry's class, and closes.
 games=$usr/games
 start_xvfb
