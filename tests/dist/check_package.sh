@@ -109,7 +109,12 @@ for part in ctrl fsys; do
   odd=$(awk -v stamp="$stamp" '$4 " " $5 != stamp' "$out/$part.list")
   [ -z "$odd" ] || fail "$deb: $part files not dated $stamp (SOURCE_DATE_EPOCH): $odd"
 done
-passed "every file of $(basename "$deb") is dated $stamp, the time SOURCE_DATE_EPOCH gives"
+# The ar members likewise, and with the mode dpkg-deb gives them, whatever the umask.
+members=$(LC_ALL=C TZ=UTC ar tv "$deb") || fail "cannot list the members of $deb"
+ar_stamp=$(LC_ALL=C date -u -d "@$epoch" '+%b %-d %H:%M %Y')
+odd=$(awk -v stamp="$ar_stamp" '$1 != "rw-r--r--" || $4 " " $5 " " $6 " " $7 != stamp' <<<"$members")
+[ -z "$odd" ] || fail "$deb: members not rw-r--r-- and dated $ar_stamp: $odd"
+passed "every file and member of $(basename "$deb") is dated $stamp, the time SOURCE_DATE_EPOCH gives"
 
 # The installed game opens its window, carries the desktop entry's class, and closes.
 games=$usr/games
