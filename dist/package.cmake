@@ -32,5 +32,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # `cpack --config CPackSourceConfig.cmake`: the sources alone, without git's folder or
 # the build trees (build*/, out/, as .gitignore has them).
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/" "/out/" "\\\\.swp$")  # regular expressions, escaped twice
+# git's folder (or the .git file of a worktree), not .gitignore beside it.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build[^/]*/" "/out/" "\\\\.swp$")  # regular expressions, escaped twice
 include(CPack)

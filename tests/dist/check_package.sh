@@ -116,6 +116,21 @@ odd=$(awk -v stamp="$ar_stamp" '$1 != "rw-r--r--" || $4 " " $5 " " $6 " " $7 != 
 [ -z "$odd" ] || fail "$deb: members not rw-r--r-- and dated $ar_stamp: $odd"
 passed "every file and member of $(basename "$deb") is dated $stamp, the time SOURCE_DATE_EPOCH gives"
 
+# The source tarball (cpack's source package) holds every file git tracks, and neither
+# git's folder nor a build tree.
+(cd "$tree" && cpack --config CPackSourceConfig.cmake -B "$out/source" >"$out/source.log" 2>&1) ||
+  fail "cpack --config CPackSourceConfig.cmake failed (see $out/source.log)"
+tarballs=("$out"/source/pellux-*-Source.tar.gz)
+[ -f "${tarballs[0]}" ] || fail "cpack made no source tarball in $out/source"
+tar -tzf "${tarballs[0]}" | sed 's|^[^/]*/||' | sort >"$out/source.list"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  missing=$(git ls-files | sort | comm -23 - "$out/source.list")
+  [ -z "$missing" ] || fail "the source tarball lacks files git tracks: $missing"
+fi
+stray=$(grep -E '^(\.git(/|$)|build[^/]*/|out/)' "$out/source.list" | head -n 5)
+[ -z "$stray" ] || fail "the source tarball holds git's folder or a build tree: $stray"
+passed "the source tarball $(basename "${tarballs[0]}") holds every tracked file, no .git and no build tree"
+
 # The installed game opens its window, carries the desktop entry's class, and closes.
 games=$usr/games
 start_xvfb
