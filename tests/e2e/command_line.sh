@@ -35,8 +35,9 @@ run 2 "" "pellux: --scale: '2 ' is not a whole number from 1 to 8" --scale "2 "
 run 2 "" "pellux: --record and --replay cannot be used together" --record a.keys --replay b.keys
 run 2 "" "pellux: --help takes no value" --help=me
 
-# The version names the build's commit when the tree is a git checkout.
-if commit=$(git -C "$(dirname "$0")" rev-parse --short=12 HEAD 2>/dev/null); then
+# The version names the build's commit when git tracks the sources (not when they are a
+# tarball's, unpacked inside some other checkout).
+if git -C "$(dirname "$0")/../.." ls-files --error-unmatch CMakeLists.txt >/dev/null 2>&1; then
   version=$("$pellux" --version)
   case "$version" in
     "pellux 1.0.0 (commit "*")") ;;
