@@ -72,6 +72,19 @@ if [ -f "${zips[0]}" ]; then
   listing=$(cmake -E tar tf "${zips[0]}" | sed 's|^[^/]*/||' | grep . | LC_ALL=C sort | tr '\n' ' ')
   [ "$listing" = "LICENSE.txt README.txt pellux-sim.exe pellux.exe " ] || fail "$(basename "${zips[0]}") holds: $listing"
   note "$(basename "${zips[0]}") holds $listing"
+  # Nothing of the hour of the build: every file dated SOURCE_DATE_EPOCH (the changelog's
+  # date, unset), no extra field with other times, the programs' headers dated so too.
+  epoch=${SOURCE_DATE_EPOCH:-$(date -d "$(sed -n 's/^ -- .*>  //p' dist/debian/changelog | head -n 1)" +%s)}
+  stamp=$(TZ=UTC date -d "@$epoch" '+%Y %b %-d %H:%M:%S')
+  odd=$(zipinfo -v "${zips[0]}" | grep -E '^  (file last modified on \(DOS|length of extra field)' |
+    grep -v -e "(DOS date/time): *$stamp\$" -e 'extra field: *0 bytes')
+  [ -z "$odd" ] || fail "$(basename "${zips[0]}") is not dated $stamp alone: $odd"
+  for exe in pellux.exe pellux-sim.exe; do
+    unzip -p "${zips[0]}" "*/$exe" >"$out/zipped-$exe" || fail "cannot unpack $exe from ${zips[0]}"
+    linked=$(x86_64-w64-mingw32-objdump -p "$out/zipped-$exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+    [ "$(TZ=UTC date -d "$linked" +%s 2>/dev/null)" = "$epoch" ] || fail "the zip's $exe is dated $linked"
+  done
+  note "$(basename "${zips[0]}"): every file and the programs' headers dated $stamp, no other time"
 fi
 
 # 2. The tests built for Windows.
