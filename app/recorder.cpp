@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "file_path.h"
 #include "key_file.h"
 #include "state_summary.h"
 
@@ -61,14 +62,15 @@ bool CRecorder::Create(const std::string& path, std::string* error) {
   // Refused now rather than found out when the window closes: a folder in the way, a
   // file that may not be replaced, and the remains of a recording a crash cut short.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::path target = FilePath(path);
+  if (std::filesystem::is_directory(target, ec)) {
     *error = path + ": is a folder";
     return false;
   }
-  if (std::filesystem::exists(path, ec)) {
+  if (std::filesystem::exists(target, ec)) {
     // Only a plain file is opened to be tried: opening a named pipe would wait for a reader,
     // and a device or socket is no place for a recording that is renamed into it.
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(target, ec)) {
       *error = path + ": not a regular file";
       return false;
     }
@@ -176,7 +178,7 @@ void CRecorder::Emit(const std::string& text) {
   // for a whole one (a clock reading cut to its first digits). Cut back to the last whole
   // tick; nothing more is written.
   std::error_code ignored;
-  std::filesystem::resize_file(Partial(m_strPath), m_nKept, ignored);
+  std::filesystem::resize_file(FilePath(Partial(m_strPath)), m_nKept, ignored);
 }
 
 bool CRecorder::Close(std::string* error) {
@@ -211,7 +213,7 @@ bool CRecorder::Close(std::string* error) {
     return false;
   }
   std::error_code failed;
-  std::filesystem::rename(Partial(m_strPath), m_strPath, failed);
+  std::filesystem::rename(FilePath(Partial(m_strPath)), FilePath(m_strPath), failed);
   if (failed) {
     *error = m_strPath + ": cannot rename " + Partial(m_strPath) + " to it: " + failed.message();
     return false;

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_path.h"
 #include "png_encode.h"
 
 namespace {
@@ -79,11 +80,11 @@ bool WritePng(const std::string& path, CDibSurface& surface, bool* created, std:
 bool FrameWriter::Open(const std::string& dir, std::string* error) {
   // std::filesystem, so that the folder may be given with either slash on Windows.
   std::error_code ec;
-  if (!std::filesystem::create_directory(dir, ec) && ec && ec != std::errc::file_exists) {
+  if (!std::filesystem::create_directory(FilePath(dir), ec) && ec && ec != std::errc::file_exists) {
     *error = dir + ": cannot create: " + ec.message();
     return false;
   }
-  if (!std::filesystem::is_directory(dir, ec)) {
+  if (!std::filesystem::is_directory(FilePath(dir), ec)) {
     *error = dir + ": not a folder";
     return false;
   }
@@ -99,7 +100,7 @@ bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   game.Render(&m_target.m_dc);
   char name[64];
   std::snprintf(name, sizeof name, "frame-%06lld.png", tick);
-  std::string path = (std::filesystem::path(m_dir) / name).string();
+  std::string path = FileName(FilePath(m_dir) / name);
   std::string partial = path + ".partial";
   bool created = false;
   if (!WritePng(partial, m_target, &created, error)) {
@@ -109,7 +110,7 @@ bool FrameWriter::Write(long long tick, CGame& game, std::string* error) {
   // std::filesystem's rename replaces a frame of an earlier run on Windows too, as
   // rename() does on Linux.
   std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
+  std::filesystem::rename(FilePath(partial), FilePath(path), ec);
   if (ec) {
     *error = path + ": cannot write: " + ec.message();
     std::remove(partial.c_str());

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <new>
 
+#include "file_path.h"
+
 namespace {
 
 // How a read ended. Bytes past the limit are never kept.
@@ -32,7 +34,7 @@ bool ReadInputFile(const std::string& path, size_t limit, const std::string& lim
     // Windows refuses to open a folder at all ("Permission denied"); Linux opens it and
     // refuses the read. Both are told the same, and truly.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(FilePath(path), ec)) {
       *error = path + ": cannot read: " + strerror(EISDIR);
     } else {
       *error = path + ": cannot open: " + strerror(saved);
