@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/game_dlg.h"
+#ifdef _WIN32
+#include "app/code_page_args.h"
+#endif
 
 CGameApp theApp;
 
@@ -26,6 +29,13 @@ CGameApp::~CGameApp() {}
 
 bool CGameApp::ReadCommandLine() {
   std::string error;
+#ifdef _WIN32
+  const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), GetACP());
+  if (!lost.empty()) {
+    Fail(OutsideCodePageError(lost, GetACP()), 2);
+    return false;
+  }
+#endif
   if (!ParseGameOptions(SplitCommandLine(m_lpCmdLine), std::getenv("PELLUX_SCALE"), &m_options, &error)) {
     std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", error.c_str());
     m_nExitCode = 2;

@@ -8,7 +8,8 @@
 #      times with ticks running, against the system's user32 and winmm), through ctest;
 #   3. pellux-sim.exe and the Linux pellux-sim on one table of replays: the same output,
 #      byte for byte, the same messages and the same exit status; pellux.exe and the Linux
-#      pellux on a table of bad options and bad files: the same message and status;
+#      pellux on a table of bad options and bad files: the same message and status; a
+#      file name outside the ANSI code page refused by both Windows programs;
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
 #   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
 #      plays the Linux game;
@@ -181,6 +182,23 @@ for args in "${refusals[@]}"; do
   [ "$(ls -A "$msgs")" = "$before" ] || fail "pellux $args: left files behind: $(ls -A "$msgs" | tr '\n' ' ')"
 done
 note "pellux.exe: the same messages and status as the Linux game on ${#refusals[@]} refusals"
+# A name the ANSI code page cannot hold arrives with '?' or a look-alike in its place ('ł'
+# as 'l', the name of another file): both programs refuse it, and the file of the
+# look-alike name is neither replaced nor read.
+printf '0 down RETURN\n' >"$msgs/zloto.keys"
+for args in "pellux.exe --record" "pellux-sim.exe --keys"; do
+  read -r exe option <<<"$args"
+  (cd "$msgs" && timeout 60 "$wine_run" "$windows/$exe" "$option" "złoto.keys" >"$out/lost.stdout" 2>"$out/lost.stderr"
+   echo $? >"$out/lost.status")
+  err=$(tr -d '\r' <"$out/lost.stderr")
+  [ "$(cat "$out/lost.status")" = 2 ] && [ ! -s "$out/lost.stdout" ] &&
+    [ "${err#"${exe%.exe}: 'z?oto.keys': has characters outside this system's code page ("}" != "$err" ] ||
+    fail "$exe $option złoto.keys: exit status $(cat "$out/lost.status"), stderr '$err'"
+  [ "$(cat "$msgs/zloto.keys")" = "0 down RETURN" ] || fail "$exe $option złoto.keys: zloto.keys was replaced"
+done
+rm "$msgs/zloto.keys"
+[ "$(ls -A "$msgs")" = "$before" ] || fail "a name outside the code page left files behind: $(ls -A "$msgs" | tr '\n' ' ')"
+note "pellux.exe and pellux-sim.exe refuse a name outside the code page"
 
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
 # screen, play and the game-over screen are all among them. pellux-sim.exe is given its

@@ -20,6 +20,12 @@
 #include "state_summary.h"
 #include "crt/clock.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "app/code_page_args.h"
+#endif
+
 namespace {
 
 ClockScript* g_clock = nullptr;
@@ -58,6 +64,10 @@ int OutputFailed(const StateDump& dump) {
 }
 
 int Run(int argc, char** argv) {
+#ifdef _WIN32
+  const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), GetACP());
+  if (!lost.empty()) return Fail(OutsideCodePageError(lost, GetACP()));
+#endif
   SimOptions options;
   std::string error;
   switch (ParseOptions(argc, argv, &options, &error)) {

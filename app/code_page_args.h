@@ -1,0 +1,15 @@
+// Windows only. A program of narrow strings gets its command line in the system's ANSI
+// code page, in which a character the code page lacks arrives as '?' or as a look-alike
+// ('ł' as 'l'): a file name then names no file, or another one that may be there. Such
+// an argument is refused before anything is opened.
+#pragma once
+
+#include <string>
+
+// The first argument after the program's name in command_line (as GetCommandLineW gives
+// it) that code_page cannot hold, each character it lacks shown as '?'; empty when every
+// argument fits. The program's own name is not looked at: it is never opened by name.
+std::string ArgumentOutsideCodePage(const wchar_t* command_line, unsigned code_page);
+
+// The refusal for such an argument, without the program's name.
+std::string OutsideCodePageError(const std::string& argument, unsigned code_page);
