@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_dlg.h"
+#include "error_line.h"
 #ifdef _WIN32
 #include "app/code_page_args.h"
 #endif
@@ -37,7 +38,7 @@ bool CGameApp::ReadCommandLine() {
   }
 #endif
   if (!ParseGameOptions(SplitCommandLine(m_lpCmdLine), std::getenv("PELLUX_SCALE"), &m_options, &error)) {
-    std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", error.c_str());
+    PrintErrorLine(std::string(m_pszExeName != nullptr ? m_pszExeName : "pellux") + ": " + error);
     m_nExitCode = 2;
     return false;
   }
@@ -75,7 +76,7 @@ BOOL CGameApp::InitInstance() {
 
 void CGameApp::Fail(const std::string& message, int nExitCode) {
   if (!message.empty()) {
-    std::fprintf(stderr, "%s: %s\n", m_pszExeName != nullptr ? m_pszExeName : "pellux", message.c_str());
+    PrintErrorLine(std::string(m_pszExeName != nullptr ? m_pszExeName : "pellux") + ": " + message);
   }
   m_nExitCode = nExitCode;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "error_line.h"
 #include "res/resource.h"
 #include "win32api.h"
 
@@ -79,7 +80,7 @@ void CGameDlg::EndTick() {
   if (m_pRecorder) m_pRecorder->EndTick(m_game);
   std::string problem;
   if (m_pReplay && !m_pReplay->EndTick(m_game, &problem)) {
-    std::fprintf(stderr, "pellux: %s\n", problem.c_str());
+    PrintErrorLine("pellux: " + problem);
     m_bReplayAstray = TRUE;
   }
 }

@@ -199,6 +199,19 @@ done
 rm "$msgs/zloto.keys"
 [ "$(ls -A "$msgs")" = "$before" ] || fail "a name outside the code page left files behind: $(ls -A "$msgs" | tr '\n' ' ')"
 note "pellux.exe and pellux-sim.exe refuse a name outside the code page"
+# A message naming a file, on a console: the name as the player typed it, not its bytes
+# read in the console's own code page ("cœur é.keys" as "c£ur Θ.keys"). Wine gives a
+# program started on a terminal a console; script(1) makes the terminal.
+if command -v script >/dev/null; then
+  for args in "pellux.exe --replay" "pellux-sim.exe --keys"; do
+    read -r exe option <<<"$args"
+    shown=$(cd "$msgs" && LC_ALL=C.UTF-8 timeout 60 script -qec "'$wine_run' '$windows/$exe' $option 'cœur é.keys'" /dev/null |
+      sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')
+    [[ $shown == *"cœur é.keys: cannot open: No such file or directory"* ]] ||
+      fail "$exe $option 'cœur é.keys': on a console the message reads '$shown'"
+  done
+  note "on a console, a message shows a file's name as typed"
+fi
 
 # 4. Frames: a game that starts at tick 20 and is lost standing still, so that the ready
 # screen, play and the game-over screen are all among them. pellux-sim.exe is given its

@@ -11,6 +11,7 @@
 
 #include "autopilot.h"
 #include "clock_script.h"
+#include "error_line.h"
 #include "frame_writer.h"
 #include "game/game.h"
 #include "input_file.h"
@@ -32,7 +33,7 @@ ClockScript* g_clock = nullptr;
 uint32_t ScriptedNow() { return g_clock->Read(); }
 
 int Fail(const std::string& message) {
-  fprintf(stderr, "pellux-sim: %s\n", message.c_str());
+  PrintErrorLine("pellux-sim: " + message);
   return 2;
 }
 
@@ -146,7 +147,7 @@ int Run(int argc, char** argv) {
     }
     if (!options.frames_dir.empty() && t % options.every == 0 && !frames.Write(t, game, &error)) {
       dump.Finish();
-      fprintf(stderr, "pellux-sim: %s\n", error.c_str());
+      PrintErrorLine("pellux-sim: " + error);
       return 1;
     }
   }
