@@ -10,6 +10,7 @@
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "crt/rand.h"
+#include "play_back.h"
 #include "state_summary.h"
 
 namespace {
@@ -106,18 +107,9 @@ TEST(RecordReplay, TwoGamesAcrossTheClocksWrapReplayToTheSameState) {
             std::string::npos)
       << "each tick its keys, then its readings: Enter's, then the two of a tick of play";
 
-  crt_set_rand_state(1);
   CReplay replay;
-  std::string error;
-  ASSERT_TRUE(replay.LoadText(r.text, "game.keys", &error)) << error;
-  replay.Install();
   CGame replayed;
-  replayed.Setup(400, 300);
-  while (replay.BeginTick(&replayed)) {
-    replayed.Update();
-    ASSERT_TRUE(replay.EndTick(replayed, &error)) << error;
-  }
-  replay.Uninstall();
+  ASSERT_TRUE(PlayBack(r.text, "game.keys", &replay, &replayed));
   EXPECT_EQ(replay.Ticks(), r.ticks);
   EXPECT_EQ(Summary(r.ticks - 1, replayed), r.last_summary);
   EXPECT_TRUE(SameBullets(played, replayed));

@@ -18,6 +18,7 @@
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "crt/rand.h"
+#include "play_back.h"
 
 namespace fs = std::filesystem;
 
@@ -251,17 +252,9 @@ TEST(RecorderFile, ASessionPastTheLimitIsRecordedWholeUpToIt) {
   EXPECT_EQ(text.find(down_line(last + 1)), std::string::npos);
 
   // What is there plays back to the state recorded at its end.
-  crt_set_rand_state(1);
   CReplay replay;
-  ASSERT_TRUE(replay.LoadText(text, path.string(), &error)) << error;
-  replay.Install();
   CGame replayed;
-  replayed.Setup(400, 300);
-  while (replay.BeginTick(&replayed)) {
-    replayed.Update();
-    ASSERT_TRUE(replay.EndTick(replayed, &error)) << error;
-  }
-  replay.Uninstall();
+  ASSERT_TRUE(PlayBack(text, path.string(), &replay, &replayed));
   EXPECT_EQ(replay.Ticks(), last + 1);
   fs::remove_all(dir);
 }
