@@ -1,5 +1,6 @@
 #include "app/game_dlg.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -142,8 +143,36 @@ void CGameDlg::OnPaint() {
   m_game.Paint(&dc);
 }
 
+#ifdef _WIN32
+namespace {
+
+// The factor the DPI the system tells the game asks for: whole multiples of 96, rounded up
+// from three quarters, and no more than lets the field fit the work area. Windows tells a
+// program it enlarges itself 96 dpi, so the window is never enlarged twice.
+int ScreenScale() {
+  HDC hScreen = ::GetDC(nullptr);
+  const int nDpi = hScreen == nullptr ? 0 : ::GetDeviceCaps(hScreen, LOGPIXELSY);
+  if (hScreen != nullptr) ::ReleaseDC(nullptr, hScreen);
+  if (nDpi <= 0) return 1;
+  int nScale = std::clamp((nDpi + 24) / 96, kMinScale, kMaxScale);
+  // A window larger than the screen helps nobody: step down until the field fits.
+  RECT rcWork;
+  if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0)) {
+    while (nScale > 1 && (kClientWidth * nScale > rcWork.right - rcWork.left ||
+                          kClientHeight * nScale > rcWork.bottom - rcWork.top)) {
+      --nScale;
+    }
+  }
+  return nScale;
+}
+
+}  // namespace
+#endif
+
 void CGameDlg::SetScale(int nScale) {
 #ifdef _WIN32
+  // No factor asked for: the screen's, as --help says.
+  if (nScale == 0) nScale = ScreenScale();
   m_nScale = nScale < kMinScale || nScale > kMaxScale ? 1 : nScale;
 #else
   (void)nScale;

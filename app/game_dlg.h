@@ -36,9 +36,10 @@ class CGameDlg : public CDialog {
   // bWindowOpened FALSE: the window never opened, and the recording is dropped unsaid.
   BOOL FinishRun(BOOL bWindowOpened, std::string* error);
   // Before DoModal: the field shown nScale times larger (kMinScale to kMaxScale), each
-  // pixel a block of nScale x nScale. On Windows the game window enlarges its frame
-  // itself; on Linux the platform does it for every window (told through PELLUX_SCALE),
-  // and this changes nothing.
+  // pixel a block of nScale x nScale; 0 when the player asked for none. On Windows the
+  // game window enlarges its frame itself, by the screen's factor when given 0; on Linux
+  // the platform does it for every window (told through PELLUX_SCALE, else from the
+  // screen), and this changes nothing.
   void SetScale(int nScale);
 
  protected:

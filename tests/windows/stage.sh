@@ -13,7 +13,8 @@
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
 #   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
 #      plays the Linux game;
-#   6. pellux.exe at a scale of 2 and 3: the window that size, the frame in whole blocks.
+#   6. pellux.exe at a scale of 2 and 3, and at 120, 192 and 288 dpi: the window that
+#      size, the frame in whole blocks.
 #
 #   tests/windows/stage.sh [LINUX_BUILD [WINDOWS_BUILD]]     (defaults: build, build-windows)
 set -uo pipefail
@@ -248,7 +249,8 @@ chmod +x "$out/pellux-wine"
 tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine"
 
-# 6. pellux.exe at --scale 2 and PELLUX_SCALE=3, in an X server of its own again.
+# 6. pellux.exe at --scale 2, PELLUX_SCALE=3 and the screen's DPI, in an X server of its
+# own again.
 "$wineserver" -k 2>/dev/null
 "$wineserver" -w 2>/dev/null
 tests/windows/scale.sh "$out/pellux-wine" "$out/scale" | sed 's/^/windows: /'
