@@ -31,25 +31,19 @@ shot 2x-dpi 800 600
 same_blocks 2x-dpi 2
 shot 1x-option-wins 400 300 --scale 1
 # Without Xft.dpi, the screen's own size in millimetres decides.
-kill "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
-start_xvfb 1920x1080x24 -dpi 192
+restart_xvfb 1920x1080x24 -dpi 192
 shot 2x-screen-dpi 800 600
 same_blocks 2x-screen-dpi 2
 # 10 bits a channel: SDL's own framebuffer has no format for it, and the game's shared
 # image takes 24 bits only, so the frames go through SDL's texture instead.
-kill "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
-start_xvfb 640x480x30
+restart_xvfb 640x480x30
 shot 1x-depth30 400 300
 # The screenshot has 16 bits a channel from the screen's 10: each within half a step of
 # 8 bits of the 1x frame's, and a step away would count.
 differ=$(compare -metric AE -fuzz 0.2% "$out/1x.png" "$out/1x-depth30.png" null: 2>&1)
 [ "$differ" = 0 ] || fail "1x-depth30: $differ pixels differ from the 1x frame at depth 24"
 # 8 bits, a colour map: nothing can show the frames there, and the game says so.
-kill "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
-start_xvfb 640x480x8
+restart_xvfb 640x480x8
 err=$("$pellux" 2>&1 >/dev/null)
 status=$?
 # One line; what follows the reason in brackets is SDL's own word.

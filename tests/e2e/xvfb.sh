@@ -47,6 +47,14 @@ start_xvfb() {
   export DISPLAY=":$display"
 }
 
+# restart_xvfb [SCREEN [XVFB_OPTIONS...]]: stops this script's Xvfb and starts another, as
+# start_xvfb does, for shots that need another screen size, depth or DPI.
+restart_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  start_xvfb "$@"
+}
+
 # wait_for_window PID [SECONDS [STDERR]]: sets wid to the game's window once it is mapped;
 # fails if PID ends first (with its status and what it wrote to the file STDERR) or nothing
 # appears within SECONDS (default 10).
