@@ -15,7 +15,10 @@ start_xvfb 1280x1024x24
 game_pid=
 stop_at_exit game_pid
 # The screen's DPI, as Wine's registry holds it: read as Wine's server starts. The shots
-# begin at 96, and the prefix is left at 96 for whatever runs next.
+# begin at 96, and the prefix is left at 96 for whatever runs next. wineserver -k stops the
+# server of $WINEPREFIX (~/.wine when unset), so the prefix must be named here, as the
+# stage names it, or the game's server would go on with the old DPI and screen.
+[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is unset: run by tests/windows/stage.sh, or name the prefix"
 wine_run=$(dirname "$0")/wine-run
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 set_dpi() {
@@ -47,9 +50,7 @@ shot 1x-option-wins 400 300 --scale 1
 dpi 120
 shot 1x-dpi-120 400 300
 # 288 dpi asks for 3, whose 1200 x 900 a screen of 1024 x 768 cannot hold: 2.
-kill "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
-start_xvfb 1024x768x24
+restart_xvfb 1024x768x24
 dpi 288
 shot 2x-dpi-fit 800 600
 same_blocks 2x-dpi-fit 2
