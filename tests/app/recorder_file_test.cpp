@@ -54,6 +54,30 @@ bool RecordFirstTick(const fs::path& path, CGame* game, CRecorder* recorder, std
   return true;
 }
 
+// Records ticks 0 to keys.size() - 1 of a game dealt from the first seed, in memory: Enter
+// in tick 0, keys[t] presses of A in tick t. In *sizes, when given, the recording's size
+// after each tick.
+void RecordInMemory(const std::vector<int>& keys, CRecorder* recorder, std::vector<size_t>* sizes) {
+  crt_set_rand_state(1);
+  CGame game;
+  game.Setup(400, 300);
+  recorder->Install();
+  for (size_t t = 0; t < keys.size(); ++t) {
+    if (t == 0) {
+      recorder->OnKey(true, VK_RETURN);
+      game.OnKeyDown(VK_RETURN);
+    }
+    for (int k = 0; k < keys[t]; ++k) {
+      recorder->OnKey(true, 0x41);
+      game.OnKeyDown(0x41);
+    }
+    game.Update();
+    recorder->EndTick(game);
+    if (sizes != nullptr) sizes->push_back(recorder->Text().size());
+  }
+  recorder->Uninstall();
+}
+
 }  // namespace
 
 TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
@@ -257,4 +281,76 @@ TEST(RecorderFile, ASessionPastTheLimitIsRecordedWholeUpToIt) {
   ASSERT_TRUE(PlayBack(text, path.string(), &replay, &replayed));
   EXPECT_EQ(replay.Ticks(), last + 1);
   fs::remove_all(dir);
+}
+
+TEST(RecorderFile, AFirstTickOverTheLimitLeavesNoFile) {
+  fs::path dir = FreshDir("recorder_first_over");
+  fs::path path = dir / "game.keys";
+  CGame game;
+  CRecorder recorder(&FixedClock, 200);  // less than the header and the end line's room
+  std::string error;
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
+  EXPECT_FALSE(recorder.Close(&error));
+  EXPECT_EQ(error, path.string() + ": not written: its first tick is over the limit of 200 bytes");
+  EXPECT_TRUE(fs::is_empty(dir)) << "no file, whole or partial";
+  fs::remove_all(dir);
+}
+
+TEST(RecorderLimit, KeepsEveryTickThatFitsAndNoneAfterTheFirstThatDoesNot) {
+  // A tick is kept while it and the room for the end line (kMaxKeyLineBytes) fit in the
+  // limit; from the first tick that does not, none is: a later, smaller tick that would
+  // fit must not follow a gap.
+  constexpr int kTicks = 12;
+  struct Case {
+    const char* name;
+    int big_tick;   // the tick with 40 presses of A, not 1; -1 for none
+    int room_for;   // the limit: the recording through this tick, the end line's room...
+    long slack;     // ...and this many bytes more
+    uint32_t last;  // the last tick kept
+  };
+  const Case cases[] = {
+      {"exactly room for tick 5", -1, 5, 0, 5},
+      {"a byte short of room for tick 5", -1, 5, -1, 4},
+      // 100 bytes hold tick 7's lines but not tick 6's forty
+      {"a tick too large for what is left, the next one small", 6, 5, 100, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> keys(kTicks, 1);
+    if (c.big_tick >= 0) keys[c.big_tick] = 40;
+    CRecorder unlimited(&FixedClock);
+    std::vector<size_t> sizes;
+    RecordInMemory(keys, &unlimited, &sizes);
+    const std::string whole = unlimited.Text();
+    const size_t limit = sizes[c.room_for] + kMaxKeyLineBytes + c.slack;
+
+    CRecorder recorder(&FixedClock, limit);
+    RecordInMemory(keys, &recorder, nullptr);
+    std::string error;
+    EXPECT_FALSE(recorder.Close(&error));
+    EXPECT_EQ(error, "the recording: recorded up to tick " + std::to_string(c.last) + " of " +
+                         std::to_string(kTicks - 1) + ": a recording holds at most " + std::to_string(limit) +
+                         " bytes");
+    const std::string& text = recorder.Text();
+    EXPECT_LE(text.size(), limit);
+    // The ticks up to the last kept, then the end line alone.
+    ASSERT_GT(text.size(), sizes[c.last]);
+    EXPECT_EQ(text.substr(0, sizes[c.last]), whole.substr(0, sizes[c.last]));
+    EXPECT_EQ(text.substr(sizes[c.last]).rfind("# end " + std::to_string(c.last) + " ", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n', sizes[c.last]), text.size() - 1) << text;
+    CReplay replay;
+    CGame replayed;
+    EXPECT_TRUE(PlayBack(text, "the recording", &replay, &replayed));
+    EXPECT_EQ(replay.Ticks(), c.last + 1);
+  }
+}
+
+TEST(RecorderLimit, AWholeNumberOfMiBIsNamedInMiB) {
+  CRecorder recorder(&FixedClock, size_t{1} << 20);
+  RecordInMemory(std::vector<int>(100000, 1), &recorder, nullptr);  // some 1.6 MiB of lines
+  std::string error;
+  EXPECT_FALSE(recorder.Close(&error));
+  const std::string tail = ": a recording holds at most 1 MiB";
+  ASSERT_GE(error.size(), tail.size()) << error;
+  EXPECT_EQ(error.substr(error.size() - tail.size()), tail);
 }
