@@ -11,15 +11,21 @@ rm -rf "$out" && mkdir -p "$out" || { echo "json_out: cannot make $out" >&2; exi
 failed=0
 fail() { echo "json_out: FAIL: $*" >&2; failed=1; }
 
+# An older run's results are replaced, not added to.
+echo '{"stale": 1}' >"$out/timers.json"
 "$bench" --timers --seconds 0.5 --json "$out/timers.json" >/dev/null 2>"$out/err"
 status=$?
 [ $status -eq 0 ] || fail "--json to a file: status $status, stderr '$(cat "$out/err")'"
 [ "$(tail -c 2 "$out/timers.json" | head -c 1)" = "}" ] || fail "--json to a file: not a whole object"
+! grep -q stale "$out/timers.json" || fail "--json to a file: the older results are still in it"
 
-"$bench" --timers --seconds 0.5 --json /dev/full >/dev/null 2>"$out/err"
-status=$?
-[ $status -eq 1 ] || fail "--json /dev/full: status $status, not 1"
-grep -q '^/dev/full: ' "$out/err" || fail "--json /dev/full: stderr '$(cat "$out/err")' does not name the file"
+# A file that cannot be written whole, and one that cannot be made.
+for json in /dev/full "$out/no-such-folder/timers.json"; do
+  "$bench" --timers --seconds 0.5 --json "$json" >/dev/null 2>"$out/err"
+  status=$?
+  [ $status -eq 1 ] || fail "--json $json: status $status, not 1"
+  grep -q "^$json: " "$out/err" || fail "--json $json: stderr '$(cat "$out/err")' does not name the file"
+done
 
 [ $failed -eq 0 ] && echo "json_out: results are written whole, or the run fails"
 exit $failed
