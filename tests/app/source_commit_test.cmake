@@ -26,6 +26,8 @@ git(${repo} add CMakeLists.txt vendor)
 git(${repo} commit -q -m sources)
 git(${repo} rev-parse --short=12 HEAD)
 set(head ${git_out})
+git(${repo} symbolic-ref HEAD)
+set(branch_file ${repo}/.git/${git_out})  # a commit changes it, and not .git/HEAD
 
 # clang-format off
 set(cases
@@ -49,7 +51,11 @@ foreach(case IN LISTS cases)
   endif()
   if(want STREQUAL "" AND files)
     message(SEND_ERROR "${name}: no commit, yet configure depends on ${files}")
-  elseif(NOT want STREQUAL "" AND NOT "${repo}/.git/HEAD" IN_LIST files)
-    message(SEND_ERROR "${name}: configure does not depend on .git/HEAD (${files})")
+  elseif(NOT want STREQUAL "")
+    foreach(file "${repo}/.git/HEAD" "${branch_file}")
+      if(NOT file IN_LIST files)
+        message(SEND_ERROR "${name}: configure does not depend on ${file} (${files})")
+      endif()
+    endforeach()
   endif()
 endforeach()
