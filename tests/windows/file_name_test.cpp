@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/recorder.h"
+#include "file_path.h"
 #include "input_file.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,17 @@ TEST_F(FileName, ARecordingBecomesTheFileNamed) {
     EXPECT_EQ(text.rfind("# pellux recording", 0), 0u) << text;
   }
   EXPECT_GT(tried, 0) << "the code page holds none of the names";
+}
+
+TEST_F(FileName, APathBuiltOnTheNameIsNamedAsFopenTakesIt) {
+  // pellux-sim builds each frame's path on its folder's and opens it by its ANSI name.
+  for (const wchar_t* wide : kNames) {
+    const std::string name = InCodePage(wide);
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FilePath(name).wstring(), wide);
+    EXPECT_EQ(::FileName(FilePath(narrow_dir_ + "\\" + name) / "frame.png"), narrow_dir_ + "\\" + name + "\\frame.png");
+  }
 }
 
 TEST_F(FileName, AFolderOfTheNameIsSeenAsOne) {
