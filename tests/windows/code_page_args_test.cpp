@@ -29,6 +29,7 @@ TEST(CodePageArgs, FindsTheFirstArgumentTheCodePageCannotHold) {
       // the program's own folder is not an argument
       {L"\"C:\\\uAC8C\uC784 \u0142\\pellux.exe\" --record a.keys", 1252, ""},
       {L"C:\\\u0142\\pellux.exe --scale 2", 1252, ""},
+      {L"\"C:\\Program Files\\pellux.exe\" --record \u0142.keys", 1252, "?.keys"},
       {L"pellux.exe", 1252, ""},
   };
   // clang-format on
