@@ -49,8 +49,11 @@ same_blocks 2x-dpi 2
 shot 1x-option-wins 400 300 --scale 1
 dpi 120
 shot 1x-dpi-120 400 300
-# 288 dpi asks for 3, whose 1200 x 900 a screen of 1024 x 768 cannot hold: 2.
-restart_xvfb 1024x768x24
+dpi 168  # 175 %: rounded up from three quarters, as on Linux
+shot 2x-dpi-168 800 600
+# 288 dpi asks for 3, whose 1200 x 900 a screen of 1280 x 800 is wide enough for but not
+# tall enough: 2.
+restart_xvfb 1280x800x24
 dpi 288
 shot 2x-dpi-fit 800 600
 same_blocks 2x-dpi-fit 2
