@@ -147,9 +147,8 @@ void CRecorder::EndTick(const CGame& game) {
   }
   // Past the readers' limit a recording could never be played back: it stops at the last
   // tick that leaves room for the end line (no longer than any line a reader takes), and
-  // the session goes on unrecorded.
-  if (!m_bFull && Size() + m_strTick.size() + kMaxKeyLineBytes > m_nLimit) m_bFull = true;
-  if (!m_bFull) {
+  // the session goes on unrecorded: once a tick is left out, so is every later one.
+  if (!Full() && Size() + m_strTick.size() + kMaxKeyLineBytes <= m_nLimit) {
     Emit(m_strTick);
     m_strSummary.clear();
     AppendStateSummary(&m_strSummary, m_nTick, game);
@@ -194,16 +193,16 @@ bool CRecorder::Close(std::string* error) {
       m_file = nullptr;
       std::remove(Partial(m_strPath).c_str());
     }
-    *error = name + (m_bFull ? ": not written: its first tick is over the limit of " + LimitText(m_nLimit)
-                             : ": not written: the game closed before its first tick");
+    *error = name + (Full() ? ": not written: its first tick is over the limit of " + LimitText(m_nLimit)
+                            : ": not written: the game closed before its first tick");
     return false;
   }
   Emit("# end " + std::to_string(m_nTicksKept - 1) + " " + m_strSummary + "\n");
   const std::string cut = name + ": recorded up to tick " + std::to_string(m_nTicksKept - 1) + " of " +
                           std::to_string(m_nTick - 1) + ": a recording holds at most " + LimitText(m_nLimit);
   if (m_file == nullptr) {
-    if (m_bFull) *error = cut;
-    return !m_bFull;
+    if (Full()) *error = cut;
+    return !Full();
   }
   errno = 0;
   if (std::fclose(m_file) != 0 && m_nWriteError == 0) m_nWriteError = errno != 0 ? errno : EIO;
@@ -218,7 +217,7 @@ bool CRecorder::Close(std::string* error) {
     *error = m_strPath + ": cannot rename " + Partial(m_strPath) + " to it: " + failed.message();
     return false;
   }
-  if (m_bFull) {
+  if (Full()) {
     *error = cut;
     return false;
   }

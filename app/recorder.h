@@ -56,6 +56,8 @@ class CRecorder {
   void Emit(const std::string& text);
   // Bytes of the recording so far, in the file or in memory.
   uintmax_t Size() const;
+  // The limit was reached: a tick was left out, and no later one is recorded.
+  bool Full() const { return m_nTicksKept < m_nTick; }
 
   crt_tick_source m_base;
   std::FILE* m_file = nullptr;
@@ -67,7 +69,6 @@ class CRecorder {
   uint32_t m_nTick = 0;              // the tick under way
   uint32_t m_nTicksKept = 0;         // ticks recorded; fewer than m_nTick once the limit is reached
   size_t m_nLimit;                   // bytes the recording may hold
-  bool m_bFull = false;              // the limit was reached: no tick is recorded any more
   uintmax_t m_nKept = 0;             // bytes of the file written whole, to the end of a tick
   int m_nWriteError = 0;             // errno of the first failed write, 0 if none
 };
