@@ -38,8 +38,7 @@ bool CGameApp::ReadCommandLine() {
   }
 #endif
   if (!ParseGameOptions(SplitCommandLine(m_lpCmdLine), std::getenv("PELLUX_SCALE"), &m_options, &error)) {
-    PrintErrorLine(std::string(m_pszExeName != nullptr ? m_pszExeName : "pellux") + ": " + error);
-    m_nExitCode = 2;
+    Fail(error, 2);
     return false;
   }
   if (m_options.m_bHelp || m_options.m_bVersion) {
