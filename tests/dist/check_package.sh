@@ -101,7 +101,7 @@ passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
 # Nothing of the machine or the hour of the build in the .deb: every time in it, the ar
 # members' and the files', is SOURCE_DATE_EPOCH (scripts/package takes the changelog's
 # date when it is unset), so two builds of one source give the same bytes.
-epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l dist/debian/changelog -S Timestamp)}
+epoch=$(scripts/source-date) || fail "scripts/source-date gives no date"
 stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 for part in ctrl fsys; do
   dpkg-deb "--$part-tarfile" "$deb" | TZ=UTC tar -tv --full-time -f - >"$out/$part.list" ||

@@ -76,7 +76,7 @@ if [ -f "${zips[0]}" ]; then
   note "$(basename "${zips[0]}") holds $listing"
   # Nothing of the hour of the build: every file dated SOURCE_DATE_EPOCH (the changelog's
   # date, unset), no extra field with other times, the programs' headers dated so too.
-  epoch=${SOURCE_DATE_EPOCH:-$(date -d "$(sed -n 's/^ -- .*>  //p' dist/debian/changelog | head -n 1)" +%s)}
+  epoch=$(scripts/source-date) || fail "scripts/source-date gives no date"
   stamp=$(TZ=UTC date -d "@$epoch" '+%Y %b %-d %H:%M:%S')
   odd=$(zipinfo -v "${zips[0]}" | grep -E '^  (file last modified on \(DOS|length of extra field)' |
     grep -v -e "(DOS date/time): *$stamp\$" -e 'extra field: *0 bytes')
