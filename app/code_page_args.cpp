@@ -66,3 +66,9 @@ std::string OutsideCodePageError(const std::string& argument, unsigned code_page
   return "'" + argument + "': has characters outside this system's code page (" + std::to_string(code_page) +
          "), shown as '?': only names in that code page can be opened";
 }
+
+std::string CommandLineRefusal() {
+  const unsigned code_page = GetACP();
+  const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), code_page);
+  return lost.empty() ? std::string() : OutsideCodePageError(lost, code_page);
+}

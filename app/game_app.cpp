@@ -31,9 +31,9 @@ CGameApp::~CGameApp() {}
 bool CGameApp::ReadCommandLine() {
   std::string error;
 #ifdef _WIN32
-  const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), GetACP());
-  if (!lost.empty()) {
-    Fail(OutsideCodePageError(lost, GetACP()), 2);
+  const std::string refusal = CommandLineRefusal();
+  if (!refusal.empty()) {
+    Fail(refusal, 2);
     return false;
   }
 #endif

@@ -22,8 +22,6 @@
 #include "crt/clock.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
 #include "app/code_page_args.h"
 #endif
 
@@ -66,8 +64,8 @@ int OutputFailed(const StateDump& dump) {
 
 int Run(int argc, char** argv) {
 #ifdef _WIN32
-  const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), GetACP());
-  if (!lost.empty()) return Fail(OutsideCodePageError(lost, GetACP()));
+  const std::string refusal = CommandLineRefusal();
+  if (!refusal.empty()) return Fail(refusal);
 #endif
   SimOptions options;
   std::string error;
