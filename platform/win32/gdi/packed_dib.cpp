@@ -18,7 +18,6 @@ constexpr DWORD kCoreHeaderSize = 12;  // BITMAPCOREHEADER, 16-bit sizes, RGBTRI
 class Bytes {
  public:
   Bytes(const BYTE* data, uint64_t size) : data_(data), size_(size) {}
-  uint64_t size() const { return size_; }
   bool Has(uint64_t offset, uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
   uint32_t U16(uint64_t offset) const { return data_[offset] | (data_[offset + 1] << 8); }
   uint32_t U32(uint64_t offset) const { return U16(offset) | (U16(offset + 2) << 16); }
