@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #ifndef PELLUX_VERSION
@@ -27,8 +28,26 @@ bool ParseScale(const std::string& text, int* scale) {
   return true;
 }
 
+// A word as the player typed it, in quotes, but with its control bytes (a line end, a
+// terminal's escape) written as \xNN: a refusal stays one line that only says what it says.
+// Backslashes and the bytes of other scripts stay as they are, so a Windows path or a
+// Korean name reads as typed.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out + "'";
+}
+
 std::string BadScale(const std::string& where, const std::string& text) {
-  return where + ": '" + text + "' is not a whole number from " + std::to_string(kMinScale) + " to " +
+  return where + ": " + Quoted(text) + " is not a whole number from " + std::to_string(kMinScale) + " to " +
          std::to_string(kMaxScale);
 }
 
@@ -133,8 +152,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, const char* scale_en
       }
     }
     if (known) continue;
-    if (arg.rfind("-", 0) == 0) return *error = "unknown option '" + arg + "' (pellux --help lists them)", false;
-    return *error = "unexpected argument '" + arg + "' (pellux takes options only)", false;
+    if (arg.rfind("-", 0) == 0) return *error = "unknown option " + Quoted(arg) + " (pellux --help lists them)", false;
+    return *error = "unexpected argument " + Quoted(arg) + " (pellux takes options only)", false;
   }
   if (!options.m_strRecord.empty() && !options.m_strReplay.empty()) {
     return *error = "--record and --replay cannot be used together", false;

@@ -25,7 +25,8 @@ std::vector<std::string> SplitCommandLine(const char* line);
 
 // Parses the arguments after the program's name; scale_env is PELLUX_SCALE's value or
 // NULL. --scale wins over PELLUX_SCALE, and an empty PELLUX_SCALE counts as unset.
-// False, with one line naming the culprit in *error (no trailing newline), for an
+// False, with one line naming the culprit in *error (no trailing newline; the words
+// quoted from the arguments or the variable show their control bytes as \xNN), for an
 // unknown option, a missing or malformed value, an option given twice, or --record with
 // --replay.
 bool ParseGameOptions(const std::vector<std::string>& args, const char* scale_env, CGameOptions* out,

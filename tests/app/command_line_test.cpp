@@ -110,6 +110,18 @@ TEST(CommandLine, RefusesBadFormsWithOneLineNamingTheCulprit) {
       {{"--record", "a", "--record", "b"}, nullptr, "--record is given twice"},
       {{"--record", "a", "--replay", "b"}, nullptr, "--record and --replay cannot be used together"},
       {{"--help", "--bogus"}, nullptr, "unknown option '--bogus' (pellux --help lists them)"},
+      // Control bytes in what is quoted are spelled out: still one line, and no terminal
+      // escape reaches the player's terminal. Backslashes and other scripts stay as typed.
+      {{"--a\nb"}, nullptr, "unknown option '--a\\x0Ab' (pellux --help lists them)"},
+      {{"\x1b]0;x\x07"}, nullptr, "unexpected argument '\\x1B]0;x\\x07' (pellux takes options only)"},
+      {{"C:\\\xea\xb2\x8c\xec\x9e\x84"},
+       nullptr,
+       "unexpected argument 'C:\\\xea\xb2\x8c\xec\x9e\x84' (pellux takes options only)"},
+      {{"--scale", "2\r"}, nullptr, "--scale: '2\\x0D' is not a whole number from 1 to 8"},
+      {{},
+       "\x7f"
+       "1",
+       "PELLUX_SCALE: '\\x7F1' is not a whole number from 1 to 8"},
   };
   for (const Case& c : cases) {
     std::string all;
