@@ -2,13 +2,37 @@
 // and clock lines in increasing tick order, all with their lines in the file, or a
 // "NAME:LINE: ..." message (or "NAME: too large (...)" for text past the size bound or
 // memory running out) and the output untouched.
+//
+// The same bytes go to the game's other reader of key files, the check of a recording
+// for --replay: it takes what the parser takes that ends with a recording's end line, and
+// refuses the rest with "NAME:LINE: ..." or "NAME: ...".
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/replay.h"
 #include "key_file.h"
+
+namespace {
+
+void CheckReplay(std::string_view text, bool parsed, bool has_end) {
+  CReplay replay;
+  std::string error;
+  const bool loaded = replay.LoadText(text, "keys.txt", &error);
+  if (loaded != (parsed && has_end)) abort();  // a recording exactly when it ends as one
+  if (loaded) {
+    if (!error.empty() || replay.Done() || replay.Ticks() != 0) abort();
+    return;
+  }
+  if (error.rfind("keys.txt:", 0) != 0) abort();
+  for (unsigned char c : error) {
+    if (c < 0x20 || c >= 0x7F) abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyFile file;
   file.events = {sentinel};
   std::string error;
-  if (!ParseKeyFile(text, "keys.txt", &file, &error)) {
+  const bool parsed = ParseKeyFile(text, "keys.txt", &file, &error);
+  CheckReplay(text, parsed, parsed && file.has_end);
+  if (!parsed) {
     if (file.events.size() != 1 || file.events[0].line != -1) abort();  // half written on failure
     if (!file.clocks.empty() || !file.readings.empty() || file.has_end) abort();
     if (error.rfind("keys.txt:", 0) != 0) abort();
