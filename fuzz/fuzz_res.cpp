@@ -55,6 +55,8 @@ void LoadAndTouch(HMODULE module, const BYTE* base, size_t size, LPCSTR name, LP
   if (p == nullptr) return;
   if (p < base || static_cast<size_t>(p - base) > size || n > size - static_cast<size_t>(p - base)) abort();
   Touch(p, n);
+  // What the dialog code may read from a template: the rest of the module, no more.
+  if (n > 0 && Win32ModuleBytesFrom(p) != size - static_cast<size_t>(p - base)) abort();
 }
 
 // The entry's name as LoadIconA and LoadImageA take it: an ordinal, or ASCII.
@@ -98,6 +100,12 @@ void ReadEntry(HMODULE module, const BYTE* bytes, const ResEntry& e) {
       const DWORD* argb = nullptr;
       if (icon != nullptr && Win32GetIconPixels(icon, &w, &h, &argb))
         Touch(reinterpret_cast<const BYTE*>(argb), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      // Every image of the group, as the window hands them to the window manager; a
+      // group has at most 65,535.
+      for (int i = 0; icon != nullptr && Win32GetIconGroupImage(icon, i, &w, &h, &argb); ++i) {
+        if (i > 0xFFFF || w <= 0 || h <= 0) abort();
+        Touch(reinterpret_cast<const BYTE*>(argb), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      }
       break;
     }
     case 2: {  // RT_BITMAP
