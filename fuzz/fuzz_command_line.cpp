@@ -20,9 +20,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// One word quoted so that the split gives it back whole: bare when it holds no blank and
-// no quote, else in quotes, each quote escaped and the backslashes before a quote (or the
-// closing one) doubled.
+// One word quoted so that the split gives it back whole, by the rule the Linux entry point
+// (platform/afx/wnd/main.cpp) joins argv into the game's command line with: bare when it
+// holds no blank and no quote, else in quotes, each quote escaped and the backslashes
+// before a quote (or the closing one) doubled.
 std::string Quote(const std::string& word) {
   if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
   std::string out = "\"";
