@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game and its package, checked the way a distribution checks them: the
 # desktop entry, the AppStream metainfo and both manual pages validate without a remark,
-# lintian passes the .deb with no error or warning, and the installed programs run: the
+# lintian passes the .deb with no error or warning, hardening-check finds Debian's
+# hardening in its programs and the build tree's, and the installed programs run: the
 # game opens its window (whose WM_CLASS is the desktop entry's StartupWMClass) and
 # closes with Alt+F4, and pellux-sim prints byte for byte what the build tree's does and
 # plays the golden replays as blessed.
@@ -151,6 +152,16 @@ passed "the installed pellux opened its window (WM_CLASS $wm_class) and closed w
 # game must still play the same, bullet for bullet and pixel for pixel. The binary of
 # the .deb itself (stripped) is run too.
 dpkg-deb -x "$deb" "$out/deb" || fail "cannot unpack $deb"
+
+# Hardened as Debian builds its packages (dpkg-buildflags with hardening=+all): PIE, the
+# stack protector, _FORTIFY_SOURCE's checked calls, relocations read-only and bound at
+# start-up. The .deb's programs, and the build tree's, which are what scripts/play runs
+# and get the same from CMakeLists.txt. Control-flow protection (-fcf-protection) is not
+# among this release's flags.
+for program in "$out"/deb/usr/games/pellux "$out"/deb/usr/games/pellux-sim "$build"/pellux "$build"/pellux-sim; do
+  report=$(hardening-check --quiet --nocfprotection "$program" 2>&1) || fail "hardening-check: $report"
+done
+passed "hardening-check: PIE, stack protector, fortify, RELRO and BIND_NOW in the .deb's and $build's pellux and pellux-sim"
 sim_args=(--ticks 2500 --autopilot --dump full --every 500)
 run_sim() {  # run_sim PROGRAM NAME: its output and frames under $out/sim-NAME
   mkdir -p "$out/sim-$2/frames"
