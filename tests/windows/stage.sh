@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows stage of scripts/test: the Windows build (scripts/build-windows) against the
 # Linux one, under Wine in a prefix of the build's own.
-#   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs, and
-#      the players' zip holds them with the README and the licence;
+#   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs, both
+#      are hardened (ASLR, DEP, the stack protector, _FORTIFY_SOURCE), and the players' zip
+#      holds them, hardened still, with the README and the licence;
 #   2. the game, surface, frame and wide-font tests built for Windows, the soak (an hour
 #      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
 #      times with ticks running, against the system's user32 and winmm), through ctest;
@@ -57,7 +58,18 @@ trap cleanup EXIT
 "$wine_run" "$sim_windows" --help >/dev/null 2>"$out/prefix.log" || fail "Wine cannot run pellux-sim.exe"
 "$wineserver" -p 60  # one server for the whole stage: a start costs a fraction of a second then
 
-# 1. Import tables.
+# 1. Import tables and hardening.
+# pe_hardened EXE: its header asks for ASLR anywhere in the 64-bit space (dynamic base,
+# high-entropy VA), its relocations kept for it, and for DEP (NX compatible).
+pe_hardened() {
+  local header relocs flag
+  header=$(x86_64-w64-mingw32-objdump -p "$1") || fail "cannot read the header of $1"
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    grep -qx "[[:space:]]*$flag" <<<"$header" || fail "$1 does not ask for $flag"
+  done
+  relocs=$(awk '/Base Relocation Directory/ { print $3 }' <<<"$header")
+  [ -n "$relocs" ] && [ "$relocs" != 00000000 ] || fail "$1 has no base relocations: it cannot move"
+}
 allowed=" kernel32.dll user32.dll gdi32.dll winmm.dll msvcrt.dll ucrtbase.dll ole32.dll oleaut32.dll advapi32.dll "
 for exe in "$windows/pellux.exe" "$sim_windows"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
@@ -66,6 +78,12 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
     [[ $allowed == *" $dll "* ]] || [[ $dll == api-ms-win-crt-* ]] || fail "$(basename "$exe") imports $dll"
   done
   note "$(basename "$exe") imports only" $dlls
+  pe_hardened "$exe"
+  # The stack protector's guard and _FORTIFY_SOURCE's checked calls, from libssp.
+  symbols=$(x86_64-w64-mingw32-nm "$exe") || fail "cannot list the symbols of $exe"
+  grep -q ' __stack_chk_guard$' <<<"$symbols" || fail "$(basename "$exe") is built without the stack protector"
+  grep -Eq ' T __[a-z0-9_]+_chk$' <<<"$symbols" || fail "$(basename "$exe") holds no call checked by _FORTIFY_SOURCE"
+  note "$(basename "$exe"): ASLR (dynamic base, high-entropy VA), DEP, stack protector, _FORTIFY_SOURCE"
 done
 # The players' zip, when scripts/build-windows --zip made one: the two programs, the README
 # and the licence the README names, in one folder.
@@ -85,8 +103,9 @@ if [ -f "${zips[0]}" ]; then
     unzip -p "${zips[0]}" "*/$exe" >"$out/zipped-$exe" || fail "cannot unpack $exe from ${zips[0]}"
     linked=$(x86_64-w64-mingw32-objdump -p "$out/zipped-$exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
     [ "$(TZ=UTC date -d "$linked" +%s 2>/dev/null)" = "$epoch" ] || fail "the zip's $exe is dated $linked"
+    pe_hardened "$out/zipped-$exe"
   done
-  note "$(basename "${zips[0]}"): every file and the programs' headers dated $stamp, no other time"
+  note "$(basename "${zips[0]}"): every file and the programs' headers dated $stamp, no other time; ASLR and DEP kept by strip"
 fi
 
 # 2. The tests built for Windows.
