@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/wnd/quoted_arg.h"
 #include "app/command_line.h"
 #include "options.h"
 
@@ -20,30 +21,13 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// One word quoted so that the split gives it back whole, by the rule the Linux entry point
-// (platform/afx/wnd/main.cpp) joins argv into the game's command line with: bare when it
-// holds no blank and no quote, else in quotes, each quote escaped and the backslashes
-// before a quote (or the closing one) doubled.
-std::string Quote(const std::string& word) {
-  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
-  std::string out = "\"";
-  size_t slashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
-    slashes = 0;
-    out += c;
-  }
-  out.append(2 * slashes, '\\');
-  return out + "\"";
-}
-
+// The words joined into one line as the Linux entry point joins argv.
 std::string Join(const Args& args) {
   std::string line;
-  for (const std::string& a : args) line += (line.empty() ? "" : " ") + Quote(a);
+  for (const std::string& a : args) {
+    if (!line.empty()) line += ' ';
+    AppendQuotedArg(a, &line);
+  }
   return line;
 }
 
