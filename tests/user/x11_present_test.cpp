@@ -1,7 +1,8 @@
 // The window's frames on a real X server of the test's own (Xvfb at scale 1, with shared
 // memory, as the game runs on a desktop): what a drawing thread copies onto the window's
-// DC is what the screen shows, pixel for pixel, and a resize keeps both the pixels and the
-// way they reach the screen.
+// DC is what the screen shows, pixel for pixel, a resize keeps both the pixels and the
+// way they reach the screen, and a closed window gives back its connection, its shared
+// memory and its threads.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -162,6 +166,54 @@ TEST_F(X11Present, TheScreenShowsTheDcExactlyAlsoAfterAResize) {
   EXPECT_EQ(kept, First(399, 299));
   EXPECT_EQ(grown, kDialogFace);
   EXPECT_EQ(second_wrong, 0);
+}
+
+// What the process holds that a window could leave behind: open descriptors (the X
+// connections among them), threads, and attached shared-memory segments.
+struct Held {
+  int fds = 0, threads = 0, segments = 0;
+  bool operator==(const Held& o) const { return fds == o.fds && threads == o.threads && segments == o.segments; }
+};
+int Entries(const char* dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+Held HeldNow() {
+  Held held;
+  held.fds = Entries("/proc/self/fd");
+  held.threads = Entries("/proc/self/task");
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) held.segments += line.find("SYSV") != std::string::npos;
+  return held;
+}
+std::ostream& operator<<(std::ostream& out, const Held& h) {
+  return out << h.fds << " descriptors, " << h.threads << " threads, " << h.segments << " segments";
+}
+
+// One window's life as the game's: shown, drawn (through shared memory), resized, drawn
+// again, closed.
+void OpenDrawResizeClose() {
+  TestDialog dlg;
+  dlg.on_init = [](TestDialog& d) { PushKey(d.SdlId(), SDLK_F1, true); };
+  dlg.on_message = [&](TestDialog& d, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return;
+    EXPECT_TRUE(DrawFrame(d.m_hWnd, 400, 300, First));
+    RECT outer{};
+    d.GetWindowRect(&outer);
+    d.SetWindowPos(nullptr, 0, 0, outer.right - outer.left + 20, outer.bottom - outer.top + 10,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(DrawFrame(d.m_hWnd, 420, 310, Second));
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+}
+
+TEST_F(X11Present, WindowsOpenedAndClosedLeaveNothingHeld) {
+  OpenDrawResizeClose();  // the first window starts what stays for the process (SDL's video)
+  const Held before = HeldNow();
+  for (int i = 0; i < 20; ++i) OpenDrawResizeClose();
+  EXPECT_EQ(HeldNow(), before);
 }
 
 }  // namespace
