@@ -12,8 +12,8 @@
 #     MIRROR  http://deb.debian.org/debian by default
 #
 # Needs root, debootstrap and a Debian mirror; takes some 20 minutes. Not part of
-# scripts/test, which it runs. The log of each command is DIR/root/play.log and
-# DIR/root/test.log.
+# scripts/test, which it runs. The logs, play.log and test.log, are in the home folder
+# of the root's superuser, beside the clone.
 set -euo pipefail
 [ $# -ge 1 ] && [ $# -le 3 ] || { sed -n 's/^#   //p' "$0" >&2; exit 2; }
 suite=${2:-bookworm}
@@ -35,8 +35,9 @@ trap cleanup EXIT
 echo "fresh: debootstrap $suite into $root"
 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
   fail "debootstrap failed (see $root.debootstrap.log)"
-mv "$root.debootstrap.log" "$root/root/debootstrap.log"
-git clone -q . "$root/root/pellux" || fail "cannot clone the repository into $root"
+home=$root/root  # the superuser's home inside the new root
+mv "$root.debootstrap.log" "$home/debootstrap.log"
+git clone -q . "$home/pellux" || fail "cannot clone the repository into $root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" || fail "cannot mount /proc in $root"
 mounted+=("$root/proc")
@@ -48,13 +49,13 @@ mounted+=("$root/dev")
 # What a new player's shell holds: no display, no build tools' settings of this machine.
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /root/pellux && $1"
+    bash -c "cd ~/pellux && $1"
 }
-echo "fresh: scripts/play --version (log: $root/root/play.log)"
-in_root "scripts/play --version" >"$root/root/play.log" 2>&1 || fail "scripts/play failed; the end of its log:
-$(tail -n 15 "$root/root/play.log")"
-tail -n 1 "$root/root/play.log"
-echo "fresh: scripts/test (log: $root/root/test.log)"
-in_root "scripts/test" >"$root/root/test.log" 2>&1 || fail "scripts/test failed; the end of its log:
-$(tail -n 15 "$root/root/test.log")"
+echo "fresh: scripts/play --version (log: $home/play.log)"
+in_root "scripts/play --version" >"$home/play.log" 2>&1 || fail "scripts/play failed; the end of its log:
+$(tail -n 15 "$home/play.log")"
+tail -n 1 "$home/play.log"
+echo "fresh: scripts/test (log: $home/test.log)"
+in_root "scripts/test" >"$home/test.log" 2>&1 || fail "scripts/test failed; the end of its log:
+$(tail -n 15 "$home/test.log")"
 echo "fresh: on a fresh $suite root, scripts/play built and ran the game, and scripts/test passed every stage"
