@@ -51,6 +51,11 @@ TEST(GdiHandles, StaleWrongAndMadeUpHandlesFail) {
   ExpectDcCallsFail(stale, good.dc());
   ExpectDcCallsFail(wrongKind, good.dc());
   for (HDC h : madeUp) ExpectDcCallsFail(h, good.dc());
+  // A live DC's slot with a generation that matches its own in the low 32 bits only.
+  if constexpr (sizeof(uintptr_t) >= 8) {
+    const uintptr_t live = reinterpret_cast<uintptr_t>(good.dc());
+    ExpectDcCallsFail(reinterpret_cast<HDC>(live + static_cast<uintptr_t>(uint64_t{1} << 48)), good.dc());
+  }
   ExpectDcCallsFail(nullptr, good.dc());
   EXPECT_EQ(DeleteDC(reuse), TRUE);
 

@@ -147,14 +147,15 @@ class Table {
   // The following need the lock held.
   // Takes the object and returns its new handle; NULL, leaving it with the caller, when full.
   HGDIOBJ Add(std::unique_ptr<Object>& object);
-  // Inline: a frame looks up thousands of handles.
+  // Inline: a frame looks up thousands of handles. A slot's generation is never 0 or
+  // past kMaxGeneration, so the one comparison turns away those handles too, and a free
+  // slot's object is null.
   Object* Find(const void* handle) const {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     uint32_t index = static_cast<uint32_t>(value & ((1u << kIndexBits) - 1));
-    uintptr_t generation = value >> kIndexBits;
-    if (index >= used_ || generation == 0 || generation > kMaxGeneration) return nullptr;
+    if (index >= used_) return nullptr;
     const Slot* slot = SlotAt(index);
-    return slot->object != nullptr && slot->generation == generation ? slot->object : nullptr;
+    return slot->generation == (value >> kIndexBits) ? slot->object : nullptr;
   }
   template <class T>
   T* Find(const void* handle, Kind kind) const {
