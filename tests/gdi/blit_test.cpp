@@ -12,8 +12,8 @@ namespace {
 COLORREF Unique(int x, int y) { return RGB(10 + x, 20 + y, 30 + x * y); }
 
 // Every pair below is clipped by the same rules, whichever copy loop runs: same-format
-// copies between two bitmaps take the lean path (for coordinates up to 2^28), the rest
-// and the extreme coordinates the general one.
+// copies between two bitmaps take the lean path (whatever the coordinates), the rest the
+// general one.
 TEST(GdiBitBlt, ClipsToDestinationAndSource) {
   struct Case {
     const char* name;
@@ -30,8 +30,8 @@ TEST(GdiBitBlt, ClipsToDestinationAndSource) {
       {"source origin past its edge", 0, 0, 4, 4, 4, 0},
       {"destination origin past its edge", 8, 0, 4, 4, 0, 0},
       {"far outside", -100000, 5, 4, 4, 0, 0},
-      {"at the lean path's limit", -(1 << 28), 0, (1 << 28) + 3, 4, 0, 0},
-      {"past the lean path's limit", -(1 << 28) - 1, 1, (1 << 28) + 4, 4, 0, 0},
+      {"a width of 2^28 from 2^28 to the left", -(1 << 28), 0, (1 << 28) + 3, 4, 0, 0},
+      {"just past 2^28 to the left", -(1 << 28) - 1, 1, (1 << 28) + 4, 4, 0, 0},
       {"huge size from a negative origin", -2, -2, INT_MAX, INT_MAX, 0, 0},
       {"extreme values", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
       {"origins at INT_MAX", INT_MAX, 0, INT_MAX, 4, INT_MAX, 0},

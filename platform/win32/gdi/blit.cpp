@@ -19,7 +19,7 @@ struct Rect64 {
 
 // Moves the origins off the negative side of either bitmap, then cuts the size to what
 // both hold. 64-bit, so no coordinate a caller passes can overflow.
-Rect64 ClipToBoth(Rect64 r, const PixelView& dst, const PixelView& src) {
+Rect64 ClipToBoth(Rect64 r, const Bitmap& dst, const Bitmap& src) {
   if (r.dx < 0) r.sx -= r.dx, r.w += r.dx, r.dx = 0;
   if (r.dy < 0) r.sy -= r.dy, r.h += r.dy, r.dy = 0;
   if (r.sx < 0) r.dx -= r.sx, r.w += r.sx, r.sx = 0;
@@ -110,58 +110,30 @@ inline void CopyRow(BYTE* d, const BYTE* s, size_t n) {
   }
 }
 
-// The lean path takes coordinates up to this size either way. With bitmaps of at most
-// 2^25 pixels a row at 16 bits or more, no sum below can then leave an int.
-constexpr int kLeanLimit = 1 << 28;
-inline bool Moderate(int v) { return v >= -kLeanLimit && v <= kLeanLimit; }
-
-// Same byte-sized format, two different bitmaps (so no overlap): clipped in int and
-// copied a row at a time. False, having done nothing, for any other case.
-bool LeanCopy(const PixelView& dst, const PixelView& src, int x, int y, int w, int h, int sx, int sy) {
-  const PixelFormat& f = *dst.format;
-  if (dst.bits == src.bits || f.bpp < 16 || !SameLayout(f, *src.format)) return false;
-  if (!(Moderate(x) && Moderate(y) && Moderate(w) && Moderate(h) && Moderate(sx) && Moderate(sy))) return false;
-  if (x < 0) sx -= x, w += x, x = 0;
-  if (y < 0) sy -= y, h += y, y = 0;
-  if (sx < 0) x -= sx, w += sx, sx = 0;
-  if (sy < 0) y -= sy, h += sy, sy = 0;
-  w = std::min({w, src.width - sx, dst.width - x});
-  h = std::min({h, src.height - sy, dst.height - y});
-  if (w <= 0 || h <= 0) return true;
-
-  const size_t pixel = static_cast<size_t>(f.bpp / 8), bytes = static_cast<size_t>(w) * pixel;
-  BYTE* d = dst.Row(y) + static_cast<size_t>(x) * pixel;
-  const BYTE* s = src.Row(sy) + static_cast<size_t>(sx) * pixel;
+// Same byte-sized layout, two different bitmaps (so no overlap): a row at a time, each
+// row a word move or two. False, having done nothing, for any other case.
+inline bool LeanCopy(const Bitmap& to, const Bitmap& from, const Rect64& r) {
+  const PixelFormat& f = to.format;
+  if (to.bits == from.bits || f.bpp < 16 || !SameLayout(f, from.format)) return false;
+  const PixelView dst = to.View(), src = from.View();
+  const size_t pixel = static_cast<size_t>(f.bpp / 8), bytes = static_cast<size_t>(r.w) * pixel;
+  BYTE* d = dst.Row(static_cast<int>(r.dy)) + static_cast<size_t>(r.dx) * pixel;
+  const BYTE* s = src.Row(static_cast<int>(r.sy)) + static_cast<size_t>(r.sx) * pixel;
   // The next row down is a stride lower in memory (higher where rows are stored top-down).
-  for (int i = 0;;) {
+  for (int64_t i = 0;;) {
     CopyRow(d, s, bytes);
-    if (++i == h) break;
+    if (++i == r.h) break;
     d -= dst.stride;
     s -= src.stride;
   }
   return true;
 }
 
-}  // namespace
-
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-  if (rop != SRCCOPY || hdcSrc == nullptr) return FALSE;
-  PixelView dst, src;
-  {
-    Table& table = Table::Get();
-    TableLock lock(table.Lock());
-    Dc* dstDc = table.Find<Dc>(hdc, Kind::kDc);
-    Dc* srcDc = table.Find<Dc>(hdcSrc, Kind::kDc);
-    if (dstDc == nullptr || srcDc == nullptr) return FALSE;
-    if (!dstDc->bitmap->format.Drawable() || !srcDc->bitmap->format.Drawable()) return FALSE;
-    dst = dstDc->bitmap->View();
-    src = srcDc->bitmap->View();
-  }
-  if (LeanCopy(dst, src, x, y, cx, cy, x1, y1)) return TRUE;
-
-  Rect64 r = ClipToBoth(Rect64{x, y, x1, y1, cx, cy}, dst, src);
-  if (r.w <= 0 || r.h <= 0) return TRUE;
-
+// Every other copy of a clipped, non-empty rectangle: within one bitmap, or between
+// formats. Out of line, and handed no more than the two bitmaps and the rectangle, so
+// that its stack buffer and its many cases cost the lean path nothing.
+[[gnu::noinline]] void CopyGeneral(const Bitmap& to, const Bitmap& from, const Rect64 r) {
+  const PixelView dst = to.View(), src = from.View();
   // Within one bitmap, copy away from the overlap.
   bool self = dst.bits == src.bits;
   bool bottomFirst = self && r.dy > r.sy;
@@ -177,5 +149,39 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
   } else {
     Convert(dst, src, r, bottomFirst, rightFirst);
   }
+}
+
+// The drawable bitmaps selected into two DCs, looked up under the table's lock; null if
+// either handle is not a live DC or either DC holds the stock bitmap, which has no pixels
+// to draw on. What a DC has selected stays alive, and a bitmap's size, format and pixel
+// address never change once it is in the table, so they are read after the lock as its
+// pixels are.
+struct BitmapPair {
+  const Bitmap* to;
+  const Bitmap* from;
+};
+inline BitmapPair BitmapsOf(HDC hdc, HDC hdcSrc) {
+  Table& table = Table::Get();
+  TableLock lock(table.Lock());
+  const Dc* dstDc = table.Find<Dc>(hdc, Kind::kDc);
+  const Dc* srcDc = table.Find<Dc>(hdcSrc, Kind::kDc);
+  if (dstDc == nullptr || srcDc == nullptr) return {};
+  if (!dstDc->bitmap->format.Drawable() || !srcDc->bitmap->format.Drawable()) return {};
+  return {dstDc->bitmap, srcDc->bitmap};
+}
+
+}  // namespace
+
+// A frame is thousands of these for 4 x 4 bullets, so the common case (two bitmaps of one
+// byte-sized format) runs inline from the lookup to the last row, with no call.
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  if (rop != SRCCOPY || hdcSrc == nullptr) return FALSE;
+  const BitmapPair bitmaps = BitmapsOf(hdc, hdcSrc);
+  if (bitmaps.to == nullptr) return FALSE;
+  const Bitmap& to = *bitmaps.to;
+  const Bitmap& from = *bitmaps.from;
+  const Rect64 r = ClipToBoth(Rect64{x, y, x1, y1, cx, cy}, to, from);
+  if (r.w <= 0 || r.h <= 0) return TRUE;
+  if (!LeanCopy(to, from, r)) CopyGeneral(to, from, r);
   return TRUE;
 }

@@ -3,7 +3,9 @@
 // A handle is a table index plus a generation counter, so a deleted handle or one of
 // the wrong kind finds nothing instead of freed memory. The table is guarded by one
 // short lock: a call looks its objects up under the lock, copies out what it needs
-// and does its pixel work outside it. The lock is taken for every drawing call (a
+// and does its pixel work outside it. (A bitmap's size, format and pixel address are
+// fixed once it is in the table, so a call may read them after the lock, as it reads
+// the pixels.) The lock is taken for every drawing call (a
 // frame makes thousands), and held for a few loads and stores, so it is a spinlock. An object cannot be deleted while
 // it is selected into a DC, so what a DC points to stays alive; using one DC or bitmap from two threads at once is the
 // caller's to serialise, as on Windows. A font is not: on Windows one HFONT (the stock font among them, in every new

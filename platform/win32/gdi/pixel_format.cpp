@@ -68,12 +68,6 @@ bool PixelFormat::Make(int bpp, const uint32_t* masks, PixelFormat* out) {
   return true;
 }
 
-bool SameLayout(const PixelFormat& a, const PixelFormat& b) {
-  if (a.bpp != b.bpp) return false;
-  if (a.bpp != 16 && a.bpp != 32) return true;
-  return a.red.mask == b.red.mask && a.green.mask == b.green.mask && a.blue.mask == b.blue.mask;
-}
-
 int Stride(int width, int bpp) {
   if (width < 0 || bpp < 0) return 0;
   uint64_t bytes = ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bpp) + 31) >> 5) << 2;

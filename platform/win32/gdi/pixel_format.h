@@ -36,7 +36,12 @@ struct PixelFormat {
   int PaletteSize() const { return Palettised() ? 1 << bpp : 0; }
 };
 
-bool SameLayout(const PixelFormat& a, const PixelFormat& b);
+// Inline: every block copy asks, thousands a frame.
+inline bool SameLayout(const PixelFormat& a, const PixelFormat& b) {
+  if (a.bpp != b.bpp) return false;
+  if (a.bpp != 16 && a.bpp != 32) return true;
+  return a.red.mask == b.red.mask && a.green.mask == b.green.mask && a.blue.mask == b.blue.mask;
+}
 
 // Row length in bytes, padded to 4; 0 if it does not fit an int.
 int Stride(int width, int bpp);
