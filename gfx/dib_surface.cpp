@@ -150,13 +150,6 @@ bool CDibSurface::FindNearestIndex(COLORREF crColor, int* pIndex) {
   return true;
 }
 
-BOOL CDibSurface::Blit(CDC* pDest, int dx, int dy, int sx, int sy, int w, int h) {
-  if (pDest == nullptr || pDest->m_hDC == nullptr) return FALSE;
-  return ::BitBlt(pDest->m_hDC, dx, dy, w, h, m_dc.m_hDC, sx, sy, SRCCOPY);
-}
-
-BOOL CDibSurface::BlitAll(CDC* pDest, int x, int y) { return Blit(pDest, x, y, 0, 0, m_cx, m_cy); }
-
 BOOL CDibSurface::BlitIfValid(CDibSurface* pDest, int dx, int dy, int sx, int sy, int w, int h) {
   if (pDest == nullptr || !pDest->m_bValid || !m_bValid) return FALSE;
   return Blit(&pDest->m_dc, dx, dy, sx, sy, w, h);

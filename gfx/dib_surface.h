@@ -43,8 +43,12 @@ class CDibSurface {
   BYTE* GetScanLine(int y);
   bool FindNearestIndex(COLORREF crColor, int* pIndex);
 
-  BOOL Blit(CDC* pDest, int dx, int dy, int sx, int sy, int w, int h);
-  BOOL BlitAll(CDC* pDest, int x, int y);
+  // Inline: a frame draws each of its bullets with one.
+  BOOL Blit(CDC* pDest, int dx, int dy, int sx, int sy, int w, int h) {
+    if (pDest == nullptr || pDest->m_hDC == nullptr) return FALSE;
+    return ::BitBlt(pDest->m_hDC, dx, dy, w, h, m_dc.m_hDC, sx, sy, SRCCOPY);
+  }
+  BOOL BlitAll(CDC* pDest, int x, int y) { return Blit(pDest, x, y, 0, 0, m_cx, m_cy); }
   BOOL BlitIfValid(CDibSurface* pDest, int dx, int dy, int sx, int sy, int w, int h);
   BOOL BlitAllIfValid(CDibSurface* pDest, int x, int y);
 
