@@ -49,6 +49,7 @@ void CGame::Render(CDC* pDC) {
   // Opaque, black corners included: a later bullet covers an earlier one.
   for (POSITION pos = m_listBullet.GetHeadPosition(); pos != nullptr;) {
     const Bullet& bullet = m_listBullet.GetNext(pos);
+    m_listBullet.PrefetchAt(pos);  // the next node, read while this bullet is drawn
     CDibSurface& image = bullet.bHoming ? m_dibHoming : m_dibBullet;
     image.BlitAll(&m_dibBackBuffer.m_dc, static_cast<int>(bullet.x) - kBulletHalf,
                   static_cast<int>(bullet.y) - kBulletHalf);

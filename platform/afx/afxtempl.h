@@ -90,6 +90,16 @@ class CList {
     }
   }
 
+  // Asks for the node at pos (nothing for NULL). A walk that does much per element asks
+  // for the next node before working on the current one, so that its miss overlaps the
+  // work: the next node's address is known only once the current one is read.
+  void PrefetchAt(POSITION pos) const {
+    if (pos == nullptr) return;
+    const char* bytes = reinterpret_cast<const char*>(ToNode(pos));
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(Node) - 1);  // a node may straddle two lines
+  }
+
   // Empties the list; its nodes stay allocated for the elements that follow.
   void RemoveAll() {
     while (m_pHead != nullptr) {
