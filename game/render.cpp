@@ -31,11 +31,10 @@ void CGame::PrepareDrawing() {
 }
 
 void CGame::Render(CDC* pDC) {
-  // The background is made black above and nothing ever draws on it, so its copy onto
-  // the back buffer is a black fill: the same pixels, without reading 360 KB a frame.
+  // Both surfaces keep track of their writes (dib_surface.h), so this copies back only
+  // what the last frame drew over the background.
+  m_dibBackground.BlitAllIfValid(&m_dibBackBuffer, 0, 0);
   HDC hBack = m_dibBackBuffer.m_dc.m_hDC;
-  if (m_dibBackground.m_bValid && m_dibBackBuffer.m_bValid)
-    PatBlt(hBack, 0, 0, m_dibBackground.m_cx, m_dibBackground.m_cy, BLACKNESS);
 
   // Positions are truncated to pixels first, then offset: (int)x - 8, not (int)(x - 8).
   for (POSITION pos = m_listStar.GetHeadPosition(); pos != nullptr;) {

@@ -87,6 +87,7 @@ BOOL CDibSurface::Create(int nWidth, int nHeight, int nFormat, COLORREF crFill) 
   m_nFormat = nFormat;
   m_cx = nWidth;
   m_cy = nHeight;
+  Win32TrackBitsWrites(m_hBitmap);  // without memory for it, copies of the surface are whole
   m_bValid = true;
   if (hTempDC != nullptr) DeleteDC(hTempDC);
   return TRUE;
@@ -103,6 +104,7 @@ BOOL CDibSurface::LoadBitmap(UINT nID) {
   }
   CDC::SelectGdiObject(m_dc.m_hDC, m_hBitmap);
   ReadInfo();
+  Win32TrackBitsWrites(m_hBitmap);
   m_bValid = true;
   return TRUE;
 }

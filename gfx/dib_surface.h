@@ -1,5 +1,9 @@
 // CDibSurface: a memory canvas, a DIB section selected into a memory DC. Drawn on through
-// its DC (fills, text, pixels, block copies) and, row by row, directly in memory.
+// its DC (fills, text, pixels, block copies) and, row by row, directly in memory. The
+// platform keeps track of where each surface is written, so that a surface copied whole
+// onto another again and again copies only what changed; so whatever writes a surface's
+// memory directly (through GetScanLine or m_pBits) announces it with Win32NoteBitsWritten,
+// as the colour-keyed copy does.
 #pragma once
 
 #include "afx/cdc.h"

@@ -83,6 +83,7 @@ BOOL CDibSurface::BlitTransparent(CDibSurface* pDest, int dx, int dy, int sx, in
       case PAIR_NONE: break;
     }
   }
+  Win32NoteBitsWritten(pDest->m_hBitmap, dx, dy, w, h);
   return TRUE;
 }
 

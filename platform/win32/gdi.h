@@ -122,3 +122,13 @@ HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT 
 // a pixel block over 64 MiB gives NULL. A top-down DIB (negative height) is accepted
 // and stored bottom-up. BITMAPCOREHEADER and the V4/V5 headers are read too.
 HBITMAP Win32CreateBitmapFromPackedDib(const BYTE* data, DWORD size);
+
+// Platform extension: a copy of a whole bitmap onto another of its size sends only what
+// changed since the last one when both bitmaps keep track of their writes, which every
+// GDI call that draws on them notes. Whoever writes such a bitmap's pixel memory directly
+// (a DIB section's bits) announces each write with Win32NoteBitsWritten, the rectangle
+// in the GDI calls' coordinates (row 0 at the top); a write not announced may not reach
+// the next copy. Track: FALSE for no bitmap, or no memory to keep track. On Windows both
+// do nothing, the system copying everything.
+BOOL Win32TrackBitsWrites(HBITMAP hbm);
+void Win32NoteBitsWritten(HBITMAP hbm, int x, int y, int cx, int cy);

@@ -12,3 +12,8 @@
 #include <mmsystem.h>
 
 #include "windows/wide_font.h"
+
+// The Linux GDI's copy tracking (win32/gdi.h): Windows' own GDI copies everything, so
+// there is nothing to track and nothing to announce.
+inline BOOL Win32TrackBitsWrites(HBITMAP) { return FALSE; }
+inline void Win32NoteBitsWritten(HBITMAP, int, int, int, int) {}

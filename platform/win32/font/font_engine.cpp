@@ -1,6 +1,7 @@
 // CreateFont, DrawText and friends: the pieces of this folder put together.
 #include "font_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -107,7 +108,16 @@ Font* CreateFont(const FontRequest& request) {
 void DestroyFont(Font* font) { delete font; }
 
 int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect, UINT format,
-             COLORREF color, bool opaque, COLORREF bkColor) {
+             COLORREF color, bool opaque, COLORREF bkColor, RECT* drawn) {
+  ClipBox written{0, 0, 0, 0};
+  auto add = [&written](const ClipBox& box) {
+    if (box.left >= box.right || box.top >= box.bottom) return;
+    written = written.left >= written.right
+                  ? box
+                  : ClipBox{std::min(written.left, box.left), std::min(written.top, box.top),
+                            std::max(written.right, box.right), std::max(written.bottom, box.bottom)};
+  };
+  if (drawn != nullptr) *drawn = RECT{0, 0, 0, 0};  // what every return before the drawing leaves
   size_t bytes = 0;
   if (!font || !TextLength(text, length, &bytes) || BytesPerPixel(target) == 0) return 0;
   const int lineHeight = font->LineHeight();
@@ -131,14 +141,22 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
   if (!(format & DT_NOCLIP)) clip = Intersect(clip, ClipToTarget(target, rect.left, rect.top, rect.right, rect.bottom));
   if (clip.left >= clip.right || clip.top >= clip.bottom) return lineHeight;
 
-  if (opaque) FillBox(target, Intersect(clip, ClipToTarget(target, x, y, x + width, y + lineHeight)), bkColor);
+  if (opaque) {
+    const ClipBox box = Intersect(clip, ClipToTarget(target, x, y, x + width, y + lineHeight));
+    FillBox(target, box, bkColor);
+    add(box);
+  }
   int64_t pen = x;
   const int64_t baseline = y + font->metrics.ascent;
   font->decoder.ForEach(text, bytes, [&](char32_t cp) {
     const Glyph& glyph = font->glyphs.Get(cp);
-    BlendGlyph(target, clip, pen + glyph.left, baseline - glyph.top, glyph, color);
+    const int64_t left = pen + glyph.left, top = baseline - glyph.top;
+    BlendGlyph(target, clip, left, top, glyph, color);
+    if (!glyph.coverage.empty())
+      add(Intersect(clip, ClipToTarget(target, left, top, left + glyph.width, top + glyph.rows)));
     pen += glyph.advance;
   });
+  if (drawn != nullptr) *drawn = RECT{written.left, written.top, written.right, written.bottom};
   return lineHeight;
 }
 

@@ -50,9 +50,10 @@ struct Target {
 // color over the target; with opaque, the text's cell box is filled with bkColor
 // first. Returns the line height in pixels (also for an empty text, which draws
 // nothing), 0 on failure (no font, no text, a length below -1, an unusable target).
-// Allocates nothing once the text's glyphs are cached.
+// Allocates nothing once the text's glyphs are cached. drawn, if given, is set to a box
+// in the target around every pixel written (right and bottom exclusive; empty for none).
 int DrawText(Font* font, const Target& target, const char* text, int length, const RECT& rect, UINT format,
-             COLORREF color, bool opaque, COLORREF bkColor);
+             COLORREF color, bool opaque, COLORREF bkColor, RECT* drawn = nullptr);
 
 // Width (sum of advances) and height (ascent + descent) of one line of text, as
 // DrawText places it. {0, 0} on failure.

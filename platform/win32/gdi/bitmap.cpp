@@ -100,6 +100,31 @@ UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq)
   Lock lock(Table::Get().Lock());
   UINT count;
   RGBQUAD* entries = PaletteEntries(hdc, iStart, cEntries, &count);
-  if (entries != nullptr) std::memcpy(entries, prgbq, count * sizeof(RGBQUAD));
+  if (entries == nullptr) return count;
+  std::memcpy(entries, prgbq, count * sizeof(RGBQUAD));
+  // Every pixel of an index now changed may show another colour.
+  if (WriteLog* log = SelectedBitmap(hdc)->log.get()) log->WroteAll();
   return count;
+}
+
+BOOL Win32TrackBitsWrites(HBITMAP hbm) {
+  Lock lock(Table::Get().Lock());
+  auto* bitmap = Table::Get().Find<Bitmap>(hbm, Kind::kBitmap);
+  if (bitmap == nullptr || bitmap->bits == nullptr) return FALSE;
+  if (!bitmap->log) {
+    // Read once: a bitmap still all zero bytes (a new DIB section, black) is copied from as a fill.
+    const BYTE* bits = bitmap->bits;
+    const size_t bytes = static_cast<size_t>(bitmap->stride) * static_cast<size_t>(bitmap->height);
+    const bool zero = std::all_of(bits, bits + bytes, [](BYTE b) { return b == 0; });
+    bitmap->log = WriteLog::Make(bitmap->width, bitmap->height, zero);
+  }
+  return bitmap->log != nullptr;
+}
+
+void Win32NoteBitsWritten(HBITMAP hbm, int x, int y, int cx, int cy) {
+  Lock lock(Table::Get().Lock());
+  auto* bitmap = Table::Get().Find<Bitmap>(hbm, Kind::kBitmap);
+  if (bitmap == nullptr || !bitmap->log) return;
+  // Rows given from the top whichever way the bitmap stores them, as the GDI calls take them.
+  bitmap->log->Wrote(x, y, int64_t{x} + cx, int64_t{y} + cy);
 }

@@ -1,7 +1,8 @@
 // BitBlt: the block copy between DCs, clipped to both bitmaps. Where the formats agree
 // a row is one memmove; otherwise pixels go through Rgb in small stack chunks, so a
 // copy never allocates. A frame is thousands of tiny copies (4 x 4 bullets) between two
-// bitmaps of one format, so that case has a lean path of its own.
+// bitmaps of one format, so that case has a lean path of its own. A whole bitmap copied
+// onto another that both keep write logs copies only what changed (write_log.h).
 #include <algorithm>
 #include <cstring>
 
@@ -129,33 +130,80 @@ inline bool LeanCopy(const Bitmap& to, const Bitmap& from, const Rect64& r) {
   return true;
 }
 
+// Zero bytes over the rectangle: whole rows without padding between them as one block.
+void ZeroRect(const PixelView& dst, const Rect64& r) {
+  const size_t bytes = static_cast<size_t>(r.w) * dst.format->bpp / 8;
+  const size_t offset = static_cast<size_t>(r.dx) * dst.format->bpp / 8;
+  const int top = static_cast<int>(r.dy), bottom = static_cast<int>(r.dy + r.h);
+  if (bytes == static_cast<size_t>(dst.stride < 0 ? -dst.stride : dst.stride)) {
+    std::memset(std::min(dst.Row(top), dst.Row(bottom - 1)), 0, bytes * static_cast<size_t>(r.h));
+    return;
+  }
+  for (int y = top; y < bottom; ++y) std::memset(dst.Row(y) + offset, 0, bytes);
+}
+
+enum class Path { kBytes, k24To32, k32To24, kConvert };
+
+// The path a clipped rectangle's formats take. For a whole bitmap it holds for every part
+// of it a write log hands out too: those start on even columns, and their widths are
+// even wherever the whole width is.
+Path PathFor(const PixelView& dst, const PixelView& src, const Rect64& r) {
+  if (RowsCopyAsBytes(dst, src, r)) return Path::kBytes;
+  if (dst.format->plain32 && src.format->bpp == 24) return Path::k24To32;
+  if (dst.format->bpp == 24 && src.format->plain32) return Path::k32To24;
+  return Path::kConvert;
+}
+
+void CopyRect(const PixelView& dst, const PixelView& src, const Rect64& r, Path path) {
+  // Within one bitmap, copy away from the overlap.
+  bool self = dst.bits == src.bits;
+  bool bottomFirst = self && r.dy > r.sy;
+  bool rightFirst = self && r.dy == r.sy && r.dx > r.sx;
+  switch (path) {
+    case Path::kBytes: CopyBytes(dst, src, r, bottomFirst); break;
+    case Path::k24To32: Copy24To32(dst, src, r); break;
+    case Path::k32To24: Copy32To24(dst, src, r); break;
+    case Path::kConvert: Convert(dst, src, r, bottomFirst, rightFirst); break;
+  }
+}
+
 // Every other copy of a clipped, non-empty rectangle: within one bitmap, or between
 // formats. Out of line, and handed no more than the two bitmaps and the rectangle, so
 // that its stack buffer and its many cases cost the lean path nothing.
 [[gnu::noinline]] void CopyGeneral(const Bitmap& to, const Bitmap& from, const Rect64 r) {
   const PixelView dst = to.View(), src = from.View();
-  // Within one bitmap, copy away from the overlap.
-  bool self = dst.bits == src.bits;
-  bool bottomFirst = self && r.dy > r.sy;
-  bool rightFirst = self && r.dy == r.sy && r.dx > r.sx;
-  const PixelFormat& df = *dst.format;
-  const PixelFormat& sf = *src.format;
-  if (RowsCopyAsBytes(dst, src, r)) {
-    CopyBytes(dst, src, r, bottomFirst);
-  } else if (df.plain32 && sf.bpp == 24) {
-    Copy24To32(dst, src, r);
-  } else if (df.bpp == 24 && sf.plain32) {
-    Copy32To24(dst, src, r);
-  } else {
-    Convert(dst, src, r, bottomFirst, rightFirst);
-  }
+  CopyRect(dst, src, r, PathFor(dst, src, r));
+}
+
+// Both bitmaps whole, the one onto the other, and both keep logs: a copy the logs can
+// cut short.
+inline bool Whole(const Bitmap& to, const Bitmap& from, const Rect64& r) {
+  return to.log != nullptr && from.log != nullptr && r.dx == 0 && r.dy == 0 && r.sx == 0 && r.sy == 0 &&
+         r.w == to.width && r.h == to.height && from.width == to.width && from.height == to.height &&
+         to.bits != from.bits;
+}
+
+[[gnu::noinline]] void CopyWhole(const Bitmap& to, const Bitmap& from, const Rect64 r) {
+  const PixelView dst = to.View(), src = from.View();
+  const Path path = PathFor(dst, src, r);
+  // Zero bytes copy as zero bytes on every path but a conversion through a palette,
+  // and a fill need not read them: a new black background is copied for nothing.
+  const bool fill = from.log->Zero() && path != Path::kConvert;
+  to.log->TakeWhole(*from.log, [&](int left, int top, int right, int bottom) {
+    const Rect64 part{left, top, left, top, right - left, bottom - top};
+    if (fill) {
+      ZeroRect(dst, part);
+    } else {
+      CopyRect(dst, src, part, path);
+    }
+  });
 }
 
 // The drawable bitmaps selected into two DCs, looked up under the table's lock; null if
 // either handle is not a live DC or either DC holds the stock bitmap, which has no pixels
 // to draw on. What a DC has selected stays alive, and a bitmap's size, format and pixel
-// address never change once it is in the table, so they are read after the lock as its
-// pixels are.
+// address never change once it is in the table (nor its write log once made), so they
+// are read after the lock as its pixels are.
 struct BitmapPair {
   const Bitmap* to;
   const Bitmap* from;
@@ -182,6 +230,11 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
   const Bitmap& from = *bitmaps.from;
   const Rect64 r = ClipToBoth(Rect64{x, y, x1, y1, cx, cy}, to, from);
   if (r.w <= 0 || r.h <= 0) return TRUE;
+  if (Whole(to, from, r)) {
+    CopyWhole(to, from, r);
+    return TRUE;
+  }
   if (!LeanCopy(to, from, r)) CopyGeneral(to, from, r);
+  if (to.log != nullptr) to.log->Wrote(r.dx, r.dy, r.dx + r.w, r.dy + r.h);
   return TRUE;
 }

@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include "pixel_format.h"
+#include "write_log.h"
 #include "win32/types.h"
 
 namespace w32font {
@@ -60,14 +61,20 @@ struct Bitmap : Object {
   bool topDown = false;  // rows stored from the top (a window's bitmap); else bottom-up, as every DIB
   std::unique_ptr<BYTE, FreePixels> storage;  // empty for pixels the bitmap does not own
   std::array<RGBQUAD, 256> palette{};         // 2^bpp entries used at 4 and 8 bits
+  std::unique_ptr<WriteLog> log;              // where it was written; empty for most bitmaps
 
   // Rows stored top-down are seen as bottom-up ones counted from the other end: the last
   // row in memory is where a bottom-up bitmap's first one would be, and each row down is
   // a stride further on. So every row address is the one formula of PixelView::Row.
   PixelView View() const {
-    if (!topDown) return PixelView{bits, width, height, stride, &format, palette.data()};
-    return PixelView{
-        bits + static_cast<ptrdiff_t>(stride) * (height - 1), width, height, -stride, &format, palette.data()};
+    if (!topDown) return PixelView{bits, width, height, stride, &format, palette.data(), log.get()};
+    return PixelView{bits + static_cast<ptrdiff_t>(stride) * (height - 1),
+                     width,
+                     height,
+                     -stride,
+                     &format,
+                     palette.data(),
+                     log.get()};
   }
 };
 

@@ -12,6 +12,8 @@ namespace w32gdi {
 
 using Rgb = uint32_t;
 
+class WriteLog;
+
 inline Rgb RgbFromColorref(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF ColorrefFromRgb(Rgb c) { return RgbFromColorref(c); }  // the same swap
 
@@ -48,7 +50,7 @@ int Stride(int width, int bpp);
 
 // Where a call finds a bitmap's pixels; copied out of the table under its lock. Row y
 // starts at bits + stride * (height - 1 - y); the stride is negative for rows stored
-// top-down (Bitmap::View).
+// top-down (Bitmap::View). A call that writes pixels tells the log, if there is one.
 struct PixelView {
   BYTE* bits;
   int width;
@@ -56,6 +58,7 @@ struct PixelView {
   int stride;
   const PixelFormat* format;
   const RGBQUAD* palette;
+  WriteLog* log = nullptr;
 
   BYTE* Row(int y) const { return bits + static_cast<ptrdiff_t>(stride) * (height - 1 - y); }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

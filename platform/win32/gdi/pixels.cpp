@@ -22,6 +22,7 @@ bool TargetOf(HDC hdc, PixelView* view) {
 }
 
 void Fill(const PixelView& view, int left, int top, int right, int bottom, Rgb color) {
+  if (view.log != nullptr) view.log->Wrote(left, top, right, bottom);
   constexpr int kChunk = 256;
   Rgb run[kChunk];
   std::fill(run, run + kChunk, color);
@@ -62,6 +63,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   RowWriter writer(view);
   Rgb c = RgbFromColorref(color & 0xFFFFFF);
   writer.Write(x, y, 1, &c);
+  if (view.log != nullptr) view.log->Wrote(x, y, x + 1, y + 1);
   return ColorrefFromRgb(writer.Quantise(c));
 }
 

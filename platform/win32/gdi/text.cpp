@@ -47,6 +47,9 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   if (stockFont) engineFont = StockEngineFont();
   if (engineFont == nullptr) return 0;
   w32font::Target target{view.bits, view.width, view.height, view.stride, view.format->bpp};
-  return w32font::DrawText(engineFont, target, lpchText, cchText, *lprc, format, color & 0xFFFFFF, opaque,
-                           bkColor & 0xFFFFFF);
+  RECT drawn;
+  const int height = w32font::DrawText(engineFont, target, lpchText, cchText, *lprc, format, color & 0xFFFFFF, opaque,
+                                       bkColor & 0xFFFFFF, &drawn);
+  if (view.log != nullptr) view.log->Wrote(drawn.left, drawn.top, drawn.right, drawn.bottom);
+  return height;
 }

@@ -21,6 +21,8 @@ HBITMAP CreateWindowBitmap(int width, int height, BYTE* pixels, int pitch) {
   }
   if (!bitmap) return nullptr;
   bitmap->topDown = true;
+  // Its owner announces every direct write; without memory for the log, copies onto it are whole.
+  bitmap->log = WriteLog::Make(width, height, false);
   return static_cast<HBITMAP>(AddLocked(std::move(bitmap)));
 }
 

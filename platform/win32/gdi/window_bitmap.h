@@ -1,7 +1,9 @@
 // The bitmap behind a window's client area, for the window's own code: 32 bits a pixel
 // (B, G, R, X in memory) with rows stored from the top, as an X server's images are, so
 // that a frame is drawn straight into what is presented. Every GDI call treats it as any
-// other 32-bit DIB section; only its rows lie the other way round in memory.
+// other 32-bit DIB section; only its rows lie the other way round in memory. It keeps a
+// write log (win32/gdi.h): a frame copied whole onto it copies only what changed, and
+// its owner announces every write into its pixel memory with Win32NoteBitsWritten.
 #pragma once
 
 #include "win32/types.h"

@@ -52,9 +52,15 @@ void FrontBuffer::FreeDib(Dib* dib) {
 
 // The overlapping top-left part.
 void FrontBuffer::CopyPixels(const Dib& from, Dib* to) {
-  const int rows = std::min(from.height, to->height);
-  const size_t bytes = static_cast<size_t>(std::min(from.width, to->width)) * kBytesPerPixel;
+  const int rows = std::min(from.height, to->height), columns = std::min(from.width, to->width);
+  const size_t bytes = static_cast<size_t>(columns) * kBytesPerPixel;
   for (int y = 0; y < rows; ++y) std::memcpy(to->bits + y * to->pitch, from.bits + y * from.pitch, bytes);
+  Win32NoteBitsWritten(to->bitmap, 0, 0, columns, rows);
+}
+
+void FrontBuffer::Erase(const Dib& dib) {
+  std::memset(dib.bits, kDialogFace, static_cast<size_t>(dib.pitch) * dib.height);
+  Win32NoteBitsWritten(dib.bitmap, 0, 0, dib.width, dib.height);
 }
 
 bool FrontBuffer::Adopt(Dib* fresh) {
@@ -98,7 +104,7 @@ void FrontBuffer::UseOwnMemory() {
 bool FrontBuffer::Create(int width, int height) {
   Dib dib;
   if (!MakeDib(width, height, nullptr, 0, &dib)) return false;
-  std::memset(dib.bits, kDialogFace, static_cast<size_t>(dib.pitch) * height);
+  Erase(dib);
   std::lock_guard lock(mutex_);
   FreeDib(&front_);
   front_ = dib;
@@ -118,7 +124,7 @@ bool FrontBuffer::Resize(int width, int height) {
   if (shared_) return false;
   Dib fresh;
   if (!MakeDib(width, height, nullptr, 0, &fresh)) return false;
-  std::memset(fresh.bits, kDialogFace, static_cast<size_t>(fresh.pitch) * height);
+  Erase(fresh);
   CopyPixels(front_, &fresh);
   const bool resized = Adopt(&fresh);
   if (shared) UseSharedImage();

@@ -75,7 +75,9 @@ class FrontBuffer {
   // pixels NULL: memory of the bitmap's own; else the caller's, pitch bytes a row.
   static bool MakeDib(int width, int height, BYTE* pixels, int pitch, Dib* out);
   static void FreeDib(Dib* dib);
+  // Both announce their writes to the bitmap's write log (win32/gdi.h).
   static void CopyPixels(const Dib& from, Dib* to);
+  static void Erase(const Dib& dib);  // to the dialog's face colour
   // Under mutex_: fresh's bitmap takes the place of front_'s in front_'s DC (the handle the
   // drawing threads know), fresh's DC is freed.
   bool Adopt(Dib* fresh);
