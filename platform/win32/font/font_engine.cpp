@@ -150,10 +150,7 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
   const int64_t baseline = y + font->metrics.ascent;
   font->decoder.ForEach(text, bytes, [&](char32_t cp) {
     const Glyph& glyph = font->glyphs.Get(cp);
-    const int64_t left = pen + glyph.left, top = baseline - glyph.top;
-    BlendGlyph(target, clip, left, top, glyph, color);
-    if (!glyph.coverage.empty())
-      add(Intersect(clip, ClipToTarget(target, left, top, left + glyph.width, top + glyph.rows)));
+    add(BlendGlyph(target, clip, pen + glyph.left, baseline - glyph.top, glyph, color));
     pen += glyph.advance;
   });
   if (drawn != nullptr) *drawn = RECT{written.left, written.top, written.right, written.bottom};

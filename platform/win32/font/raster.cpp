@@ -50,12 +50,13 @@ void FillBox(const Target& target, const ClipBox& box, COLORREF color) {
   }
 }
 
-void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph, COLORREF color) {
+ClipBox BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph,
+                   COLORREF color) {
   int bpp = BytesPerPixel(target);
-  if (bpp == 0 || glyph.coverage.empty()) return;
+  if (bpp == 0 || glyph.coverage.empty()) return {0, 0, 0, 0};
   int64_t left = std::max<int64_t>(x, clip.left), right = std::min<int64_t>(x + glyph.width, clip.right);
   int64_t top = std::max<int64_t>(y, clip.top), bottom = std::min<int64_t>(y + glyph.rows, clip.bottom);
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom) return {0, 0, 0, 0};
   const BYTE b = GetBValue(color), g = GetGValue(color), r = GetRValue(color);
   const bool spanned = glyph.spans.size() == size_t(glyph.rows);
   for (int64_t py = top; py < bottom; ++py) {
@@ -79,6 +80,7 @@ void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y,
       p[2] = Mix(p[2], r, a);
     }
   }
+  return {int(left), int(top), int(right), int(bottom)};
 }
 
 }  // namespace w32font

@@ -28,6 +28,7 @@ ClipBox Intersect(const ClipBox& a, const ClipBox& b);
 void FillBox(const Target& target, const ClipBox& box, COLORREF color);
 
 // Blends the glyph with its top-left pixel at (x, y) over the target, inside clip.
-void BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph, COLORREF color);
+// Returns the box of the target it covered (empty for none).
+ClipBox BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph, COLORREF color);
 
 }  // namespace w32font

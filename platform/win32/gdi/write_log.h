@@ -35,6 +35,7 @@ class WriteLog {
   // between two whole copies onto or from the bitmap, it counts as written all over: a
   // frame that draws that much is copied whole, without the cost of noting each write.
   void Wrote(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (left >= right || top >= bottom) return;  // nothing written (an empty text, say)
     zero_ = false;
     if (allSinceTaken_ && allSinceRead_) return;  // all of it counts as written already
     if (++writes_ > limit_) return WroteAll();
