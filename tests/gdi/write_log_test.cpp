@@ -133,7 +133,7 @@ TEST(GdiWriteLog, WholeCopiesGiveWhatFullCopiesGive) {
   struct Case {
     const char* name;
     int bpp, windowBpp;
-    int width = 37, height = 29;  // tiles cut off at the right and the bottom
+    int width = 37, height = 29;  // pieces cut off at the right
   };
   const Case cases[] = {
       {"24 onto the window's bitmap, as the game presents", 24, 0},
@@ -142,7 +142,7 @@ TEST(GdiWriteLog, WholeCopiesGiveWhatFullCopiesGive) {
       {"8 onto 8, one palette", 8, 8},
       {"8 onto 24, converted", 8, 24},
       {"32 onto 24", 32, 24},
-      {"24 onto 32, more tiles to a row than a word has bits", 24, 32, 1100, 9},
+      {"24 onto 32, more pieces to a row than a word has bits", 24, 32, 1100, 9},
   };
   const std::vector<RGBQUAD> palette = Colours();
   for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST(GdiWriteLog, WholeCopiesGiveWhatFullCopiesGive) {
 // The copy that repeats is only the same pair, the same way round: any other copy onto
 // the window in between, or one from another bitmap, is a full copy again.
 TEST(GdiWriteLog, AnotherSourceBetweenCopiesIsCopiedWhole) {
-  constexpr int kW = 200, kH = 60;  // enough tiles that a few writes are noted one by one
+  constexpr int kW = 200, kH = 60;  // enough pixels that a few writes are noted one by one
   Canvas first(kW, kH, 24), second(kW, kH, 24), window(kW, kH, 24);
   for (const Canvas* c : {&first, &second, &window}) ASSERT_TRUE(Win32TrackBitsWrites(c->bitmap()));
   first.Paint([](int x, int y) { return RGB(x * 9, y * 20, 1); });

@@ -26,30 +26,29 @@ WriteLog::WriteLog(int width, int height, std::unique_ptr<uint64_t[]> sets, bool
     : serial_(next_serial++),
       width_(width),
       height_(height),
-      columns_(Count(width, kTileWidth)),
-      rows_(Count(height, kTileHeight)),
+      columns_(Count(width, kPieceWidth)),
+      rows_(height),
       words_(Count(columns_, 64)),
       storage_(std::move(sets)),
       sinceTaken_(storage_.get()),
       sinceRead_(storage_.get() + static_cast<size_t>(rows_) * words_),
-      limit_(static_cast<uint64_t>(columns_) * static_cast<uint64_t>(rows_) / 4),
+      limit_(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) / 512),
       zero_(zero) {}
 
 std::unique_ptr<WriteLog> WriteLog::Make(int width, int height, bool zero) {
   if (width <= 0 || height <= 0) return nullptr;
-  const size_t words = static_cast<size_t>(Count(Count(width, kTileWidth), 64)) * Count(height, kTileHeight);
+  const size_t words = static_cast<size_t>(Count(Count(width, kPieceWidth), 64)) * static_cast<size_t>(height);
   std::unique_ptr<uint64_t[]> sets(new (std::nothrow) uint64_t[2 * words]());
   if (!sets) return nullptr;
   return std::unique_ptr<WriteLog>(new (std::nothrow) WriteLog(width, height, std::move(sets), zero));
 }
 
-void WriteLog::WroteTiles(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+void WriteLog::WrotePieces(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   left = std::max<int64_t>(left, 0), top = std::max<int64_t>(top, 0);
   right = std::min<int64_t>(right, width_), bottom = std::min<int64_t>(bottom, height_);
   if (left >= right || top >= bottom) return;
-  const int first = static_cast<int>(left / kTileWidth), end = static_cast<int>((right - 1) / kTileWidth) + 1;
-  for (int row = static_cast<int>(top / kTileHeight), last = static_cast<int>((bottom - 1) / kTileHeight); row <= last;
-       ++row) {
+  const int first = static_cast<int>(left / kPieceWidth), end = static_cast<int>((right - 1) / kPieceWidth) + 1;
+  for (int row = static_cast<int>(top); row < bottom; ++row) {
     SetBits(sinceTaken_ + Index(row, 0), first, end);
     SetBits(sinceRead_ + Index(row, 0), first, end);
   }
