@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "codepage.h"
+#include "recent_texts.h"
 #include "game_fonts.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
@@ -59,6 +60,25 @@ TEST(FontCodePage, LongTextDecodesAcrossBufferRefills) {
   CodePageDecoder decoder(HANGUL_CHARSET);
   EXPECT_EQ(Decode(decoder, bytes), expected);
   EXPECT_EQ(Decode(decoder, bytes), expected) << "a second pass starts clean";
+}
+
+// The texts a font drew last are kept decoded: each time a text comes again it must give
+// what decoding it gives, whatever came in between. The sequence has texts of one length
+// that differ in a byte (the time of play), more texts than are kept, one too long to
+// keep, and a cut-off sequence.
+TEST(FontCodePage, RecentTextsGiveWhatDecodingGives) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "\xC1\xD8";  // 80 bytes
+  const std::string texts[] = {fonttest::kTime, "12.35\xC3\xCA", fonttest::kCount,   fonttest::kReady,
+                               "A\xC1",         longText,        fonttest::kGameOver};
+  const int order[] = {0, 1, 0, 2, 3, 4, 0, 5, 6, 5, 1, 2, 3, 0, 4, 4, 6, 1};
+  CodePageDecoder decoder(HANGUL_CHARSET), plain(HANGUL_CHARSET);
+  w32font::RecentTexts recent;
+  for (int i : order) {
+    std::u32string got;
+    recent.ForEach(decoder, texts[i].data(), texts[i].size(), [&](char32_t cp) { got += cp; });
+    EXPECT_EQ(got, Decode(plain, texts[i])) << "text " << i;
+  }
 }
 
 TEST(FontCodePage, OtherCharsetsAreWindows1252) {

@@ -14,6 +14,7 @@
 #include "face_size.h"
 #include "glyph_cache.h"
 #include "raster.h"
+#include "recent_texts.h"
 #include "win32/gdi.h"
 
 namespace w32font {
@@ -31,15 +32,16 @@ class Font {
   // Sum of the advances; rasterises glyphs met for the first time.
   int64_t Width(const char* text, size_t length) {
     int64_t width = 0;
-    decoder.ForEach(text, length, [&](char32_t cp) { width += glyphs.Get(cp).advance; });
+    texts.ForEach(decoder, text, length, [&](char32_t cp) { width += glyphs.Get(cp).advance; });
     return width;
   }
 
-  // The face and the glyph cache: a FreeType face takes one thread at a time, and the
-  // cache grows as texts meet new characters. Held for a whole text, not per glyph.
+  // The face and the caches: a FreeType face takes one thread at a time, and the caches
+  // change as texts meet new characters. Held for a whole text, not per glyph.
   mutable std::mutex use;
   FT_Face face;
   CodePageDecoder decoder;
+  RecentTexts texts;  // decoded by decoder
   GlyphCache glyphs;
   FaceChoice choice;  // choice and metrics never change after creation
   LineMetrics metrics;
@@ -148,7 +150,7 @@ int DrawText(Font* font, const Target& target, const char* text, int length, con
   }
   int64_t pen = x;
   const int64_t baseline = y + font->metrics.ascent;
-  font->decoder.ForEach(text, bytes, [&](char32_t cp) {
+  font->texts.ForEach(font->decoder, text, bytes, [&](char32_t cp) {
     const Glyph& glyph = font->glyphs.Get(cp);
     add(BlendGlyph(target, clip, pen + glyph.left, baseline - glyph.top, glyph, color));
     pen += glyph.advance;
