@@ -143,6 +143,7 @@ TEST(GdiWriteLog, WholeCopiesGiveWhatFullCopiesGive) {
       {"8 onto 24, converted", 8, 24},
       {"32 onto 24", 32, 24},
       {"24 onto 32, more pieces to a row than a word has bits", 24, 32, 1100, 9},
+      {"the game's size: more parts to a copy than are gathered at once", 24, 0, 400, 300},
   };
   const std::vector<RGBQUAD> palette = Colours();
   for (const Case& c : cases) {

@@ -183,20 +183,73 @@ inline bool Whole(const Bitmap& to, const Bitmap& from, const Rect64& r) {
          to.bits != from.bits;
 }
 
+// Asks for the first rows of a part of a bitmap ahead of its copy. After the timer's sleep
+// between frames none of a frame's bytes are in the caches, and the parts a write log hands
+// out are scattered (a star here, a bullet there): copied one after another, each waits for
+// its own lines. Asked for first, the misses overlap. The rows after the first few follow
+// one another, which the processor's own prefetching sees.
+void PrefetchPart(const PixelView& view, const Rect64& part) {
+  constexpr int kRows = 8;
+  const size_t from = static_cast<size_t>(part.dx) * view.format->bpp / 8;
+  const size_t to = (static_cast<size_t>(part.dx + part.w) * view.format->bpp + 7) / 8;
+  const int top = static_cast<int>(part.dy),
+            bottom = static_cast<int>(std::min<int64_t>(part.dy + part.h, top + kRows));
+  for (int y = top; y < bottom; ++y) {
+    const BYTE* row = view.Row(y);
+    for (size_t b = from & ~size_t{63}; b < to; b += 64) __builtin_prefetch(row + b);
+  }
+}
+
+// The parts of a whole copy, in batches: each batch's lines are asked for, then copied.
+class PartCopier {
+ public:
+  PartCopier(const PixelView& dst, const PixelView& src, Path path, bool fill)
+      : dst_(dst), src_(src), path_(path), fill_(fill) {}
+  PartCopier(const PartCopier&) = delete;
+  PartCopier& operator=(const PartCopier&) = delete;
+
+  void Add(int left, int top, int right, int bottom) {
+    if (n_ == kBatch) Flush();
+    parts_[n_++] = Rect64{left, top, left, top, right - left, bottom - top};
+  }
+
+  // Copies the parts gathered.
+  void Flush() {
+    if (n_ > 1) {  // a lone part is the whole bitmap or waits for nothing else
+      for (int i = 0; i < n_; ++i) {
+        PrefetchPart(dst_, parts_[i]);
+        if (!fill_) PrefetchPart(src_, parts_[i]);
+      }
+    }
+    for (int i = 0; i < n_; ++i) {
+      if (fill_) {
+        ZeroRect(dst_, parts_[i]);
+      } else {
+        CopyRect(dst_, src_, parts_[i], path_);
+      }
+    }
+    n_ = 0;
+  }
+
+ private:
+  static constexpr int kBatch = 128;
+
+  const PixelView &dst_, &src_;
+  const Path path_;
+  const bool fill_;
+  int n_ = 0;
+  Rect64 parts_[kBatch];
+};
+
 [[gnu::noinline]] void CopyWhole(const Bitmap& to, const Bitmap& from, const Rect64 r) {
   const PixelView dst = to.View(), src = from.View();
   const Path path = PathFor(dst, src, r);
   // Zero bytes copy as zero bytes on every path but a conversion through a palette,
   // and a fill need not read them: a new black background is copied for nothing.
-  const bool fill = from.log->Zero() && path != Path::kConvert;
-  to.log->TakeWhole(*from.log, [&](int left, int top, int right, int bottom) {
-    const Rect64 part{left, top, left, top, right - left, bottom - top};
-    if (fill) {
-      ZeroRect(dst, part);
-    } else {
-      CopyRect(dst, src, part, path);
-    }
-  });
+  PartCopier copier(dst, src, path, from.log->Zero() && path != Path::kConvert);
+  to.log->TakeWhole(*from.log,
+                    [&copier](int left, int top, int right, int bottom) { copier.Add(left, top, right, bottom); });
+  copier.Flush();
 }
 
 // The drawable bitmaps selected into two DCs, looked up under the table's lock; null if

@@ -48,6 +48,16 @@ void WriteLog::WrotePieces(int64_t left, int64_t top, int64_t right, int64_t bot
   right = std::min<int64_t>(right, width_), bottom = std::min<int64_t>(bottom, height_);
   if (left >= right || top >= bottom) return;
   const int first = static_cast<int>(left / kPieceWidth), end = static_cast<int>((right - 1) / kPieceWidth) + 1;
+  if (first / 64 == (end - 1) / 64) {  // within one word of each row, as all but very wide writes are
+    uint64_t bits = 0;
+    SetBits(&bits, first % 64, (end - 1) % 64 + 1);
+    for (size_t i = Index(static_cast<int>(top), first / 64), last = Index(static_cast<int>(bottom), first / 64);
+         i < last; i += words_) {
+      sinceTaken_[i] |= bits;
+      sinceRead_[i] |= bits;
+    }
+    return;
+  }
   for (int row = static_cast<int>(top); row < bottom; ++row) {
     SetBits(sinceTaken_ + Index(row, 0), first, end);
     SetBits(sinceRead_ + Index(row, 0), first, end);
