@@ -26,12 +26,10 @@ WriteLog::WriteLog(int width, int height, std::unique_ptr<uint64_t[]> sets, bool
     : serial_(next_serial++),
       width_(width),
       height_(height),
-      columns_(Count(width, kPieceWidth)),
-      rows_(height),
-      words_(Count(columns_, 64)),
+      words_(Count(Count(width, kPieceWidth), 64)),
       storage_(std::move(sets)),
       sinceTaken_(storage_.get()),
-      sinceRead_(storage_.get() + static_cast<size_t>(rows_) * words_),
+      sinceRead_(storage_.get() + static_cast<size_t>(height_) * words_),
       limit_(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) / 512),
       zero_(zero) {}
 

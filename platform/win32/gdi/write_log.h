@@ -68,7 +68,7 @@ class WriteLog {
       allSinceRead_ = true;  // for whoever copies this bitmap next
     } else {
       Band band;  // rows above, not yet copied, whose one run is the same
-      for (int row = 0; row < rows_; ++row) {
+      for (int row = 0; row < height_; ++row) {
         int first = -1, end = 0;  // the run being gathered: columns [first, end)
         bool several = false;     // the row has had a run copied already
         for (int word = 0; word < words_; ++word) {
@@ -125,15 +125,14 @@ class WriteLog {
 
   WriteLog(int width, int height, std::unique_ptr<uint64_t[]> sets, bool zero);
   void WrotePieces(int64_t left, int64_t top, int64_t right, int64_t bottom);
-  void Clear(uint64_t* set) const { std::fill(set, set + static_cast<size_t>(rows_) * words_, 0); }
+  void Clear(uint64_t* set) const { std::fill(set, set + static_cast<size_t>(height_) * words_, 0); }
 
   size_t Index(int row, int word) const { return static_cast<size_t>(row) * words_ + word; }
   int Left(int column) const { return column * kPieceWidth; }
   int Right(int end) const { return std::min(end * kPieceWidth, width_); }
 
-  const uint64_t serial_;  // no two logs alike, for as long as the program runs
-  // rows_ is height_: a row of pieces is a row of pixels.
-  const int width_, height_, columns_, rows_, words_;
+  const uint64_t serial_;                // no two logs alike, for as long as the program runs
+  const int width_, height_, words_;     // words_: a row's words of bits, a bit a piece
   std::unique_ptr<uint64_t[]> storage_;  // both sets
   uint64_t* sinceTaken_;                 // written since this bitmap last took a whole copy
   uint64_t* sinceRead_;                  // written since reader_ last took a whole copy of it
