@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "afx/quick_format.h"
+
 CString::CString() : m_pchData(m_inline), m_nLength(0), m_nCapacity(kInlineCapacity) { m_inline[0] = '\0'; }
 
 CString::CString(LPCTSTR psz) : CString() {
@@ -36,13 +38,18 @@ void CString::Empty() {
 void CString::Format(LPCTSTR pszFormat, ...) {
   // Formatting goes through a scratch buffer on the stack first: an argument may point
   // into this very string, and the result is only copied in once the arguments have been
-  // read. Every text of the game fits the scratch buffer.
+  // read. Every text of the game fits the scratch buffer, and its conversions skip printf
+  // (quick_format.h).
   char scratch[256];
   va_list args;
   va_start(args, pszFormat);
   va_list again;
   va_copy(again, args);
-  int n = vsnprintf(scratch, sizeof scratch, pszFormat, args);
+  va_list quick;
+  va_copy(quick, args);
+  int n = QuickFormat(scratch, sizeof scratch, pszFormat, quick);
+  va_end(quick);
+  if (n < 0) n = vsnprintf(scratch, sizeof scratch, pszFormat, args);
   va_end(args);
   if (n < 0) {
     Empty();  // an encoding error: no text rather than a half-written one
