@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "codepage.h"
 #include "recent_texts.h"
@@ -79,6 +80,48 @@ TEST(FontCodePage, RecentTextsGiveWhatDecodingGives) {
     recent.ForEach(decoder, texts[i].data(), texts[i].size(), [&](char32_t cp) { got += cp; });
     EXPECT_EQ(got, Decode(plain, texts[i])) << "text " << i;
   }
+}
+
+// Plain iconv over the whole text, for texts without a bad sequence.
+std::u32string IconvWhole(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP949");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::u32string out(bytes.size(), U'\0');
+  char* src = const_cast<char*>(bytes.data());
+  char* dst = reinterpret_cast<char*>(out.data());
+  size_t srcLeft = bytes.size(), dstLeft = out.size() * sizeof(char32_t);
+  EXPECT_NE(iconv(cd, &src, &srcLeft, &dst, &dstLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - dstLeft / sizeof(char32_t));
+  return out;
+}
+
+// ASCII and the characters met lately skip iconv: every ASCII byte, and every two-byte
+// character the code page has, must decode as iconv decodes it, met the first time and
+// met again, after others that share its place among the remembered ones.
+TEST(FontCodePage, CharactersDecodedWithoutIconvAreWhatIconvGives) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+  std::string pairs;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      CodePageDecoder alone(HANGUL_CHARSET);
+      if (Decode(alone, pair).find(U'?') == std::u32string::npos) pairs += pair + "a";
+    }
+  }
+  ASSERT_GT(pairs.size(), 3 * 17000u) << "code page 949 has over 17,000 two-byte characters";
+  CodePageDecoder decoder(HANGUL_CHARSET);
+  EXPECT_EQ(Decode(decoder, ascii), IconvWhole(ascii));
+  const std::u32string expected = IconvWhole(pairs);
+  EXPECT_EQ(Decode(decoder, pairs), expected);
+  EXPECT_EQ(Decode(decoder, pairs), expected) << "met again";
+  const std::string time = fonttest::kTime;
+  EXPECT_EQ(Decode(decoder, time + time), U"12.34초12.34초");
+  std::u32string cut;
+  const char bytes[] = "A\xC1\xD8";  // counted to end inside a character it already knows
+  decoder.ForEach(bytes, 2, [&](char32_t cp) { cut += cp; });
+  EXPECT_EQ(cut, U"A?");
 }
 
 TEST(FontCodePage, OtherCharsetsAreWindows1252) {

@@ -46,7 +46,10 @@ std::string CodePageDecoder::ToUtf8(const char* text, size_t length) {
 
 size_t CodePageDecoder::DecodeSome(Input& in, char32_t* out, size_t room) {
   if (in.left == 0 || room == 0) return 0;
-  if (multiByte_ && cd_ != kNoConverter) return DecodeIconv(in, out, room);
+  if (multiByte_ && cd_ != kNoConverter) {
+    const size_t n = DecodeKnown(in, out, room);
+    return n > 0 ? n : DecodeIconv(in, out, room);
+  }
   // One byte a character; without a converter a code page 949 text still shows its
   // ASCII, and every other byte becomes '?'.
   size_t n = in.left < room ? in.left : room;
@@ -57,6 +60,48 @@ size_t CodePageDecoder::DecodeSome(Input& in, char32_t* out, size_t room) {
   in.next += n;
   in.left -= n;
   return n;
+}
+
+// Decodes ASCII and two-byte characters from the front of in while each is ASCII,
+// remembered, or decoded alone by iconv; stops at anything else (a bad or cut-off
+// sequence), which iconv then decodes with what follows.
+size_t CodePageDecoder::DecodeKnown(Input& in, char32_t* out, size_t room) {
+  size_t n = 0;
+  while (n < room && in.left > 0) {
+    const auto lead = static_cast<unsigned char>(in.next[0]);
+    if (lead < 0x80) {
+      out[n++] = lead;
+      ++in.next;
+      --in.left;
+      continue;
+    }
+    if (in.left < 2) break;
+    const auto bytes = static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(in.next[1]));
+    Pair& pair = pairs_[bytes % kPairs];
+    if (pair.bytes != bytes) {
+      if (!Learn(bytes, &pair.code)) break;
+      pair.bytes = bytes;
+    }
+    out[n++] = pair.code;
+    in.next += 2;
+    in.left -= 2;
+  }
+  return n;
+}
+
+// The one character the two bytes are, through iconv; false if they are not exactly one.
+bool CodePageDecoder::Learn(uint16_t bytes, char32_t* code) {
+  char in[2] = {static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xff)};
+  char* src = in;
+  size_t srcLeft = sizeof in;
+  char32_t decoded;
+  char* dst = reinterpret_cast<char*>(&decoded);
+  size_t dstLeft = sizeof decoded;
+  const bool one =
+      iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == 0;
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  if (one) *code = decoded;
+  return one;
 }
 
 size_t CodePageDecoder::DecodeIconv(Input& in, char32_t* out, size_t room) {

@@ -1,8 +1,10 @@
-// Code-page bytes to Unicode code points: code page 949 (through iconv) for
-// HANGUL_CHARSET fonts, Windows-1252 for every other character set.
+// Code-page bytes to Unicode code points: code page 949 for HANGUL_CHARSET fonts (through
+// iconv, but for ASCII and the characters met lately), Windows-1252 for every other
+// character set.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <iconv.h>
@@ -48,7 +50,20 @@ class CodePageDecoder {
   // Decodes from the front of in into out (at least one code point when in is not
   // empty and room > 0); returns how many were written.
   size_t DecodeSome(Input& in, char32_t* out, size_t room);
+  size_t DecodeKnown(Input& in, char32_t* out, size_t room);
+  bool Learn(uint16_t bytes, char32_t* code);
   size_t DecodeIconv(Input& in, char32_t* out, size_t room);
+
+  // Code page 949 without iconv where it can: ASCII is itself, and the last two-byte
+  // characters met are remembered. The game's time text changes every frame, and iconv's
+  // code, after the timer's sleep, cost more than the text's glyphs. The code page has no
+  // shift states, so a character decodes alike wherever it stands.
+  static constexpr size_t kPairs = 16;
+  struct Pair {
+    uint16_t bytes = 0;  // lead byte high; 0: empty (a lead byte is 0x81 or more)
+    char32_t code = 0;
+  };
+  Pair pairs_[kPairs];
 
   bool multiByte_;
   iconv_t cd_ = kNoConverter;
