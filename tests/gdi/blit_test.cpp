@@ -248,6 +248,14 @@ TEST(GdiPixels, SetPixelGivesTheColourTheFormatHolds) {
   EXPECT_EQ(indexed.Row(0)[0], 1);
   Canvas sixteen(1, 1, 16, {}, {0xF800, 0x07E0, 0x001F});
   EXPECT_EQ(SetPixel(sixteen.dc(), 0, 0, RGB(4, 255, 255)), RGB(0, 255, 255));
+  // 32 bits, B, G, R, X: the unused byte is written 0, as a copy of the format writes it.
+  Canvas plain(1, 1, 32);
+  plain.Row(0)[3] = 0xAB;
+  EXPECT_EQ(SetPixel(plain.dc(), 0, 0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(std::vector<BYTE>(plain.Row(0), plain.Row(0) + 4), (std::vector<BYTE>{3, 2, 1, 0}));
+  Canvas swapped(1, 1, 32, {}, {0x0000FF, 0x00FF00, 0xFF0000});  // red in the lowest byte
+  EXPECT_EQ(SetPixel(swapped.dc(), 0, 0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(std::vector<BYTE>(swapped.Row(0), swapped.Row(0) + 4), (std::vector<BYTE>{1, 2, 3, 0}));
 }
 
 TEST(GdiPixels, FillRectIsClippedAndKeepsNeighbours) {

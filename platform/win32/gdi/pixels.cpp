@@ -57,13 +57,25 @@ void Fill(const PixelView& view, int left, int top, int right, int bottom, Rgb c
 
 }  // namespace
 
+// A frame sets a hundred stars: the byte-sized layouts, which hold every colour as it is,
+// take the bytes straight, without the general writer.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   PixelView view;
   if (!TargetOf(hdc, &view) || !view.Contains(x, y)) return CLR_INVALID;
-  RowWriter writer(view);
-  Rgb c = RgbFromColorref(color & 0xFFFFFF);
-  writer.Write(x, y, 1, &c);
   if (view.log != nullptr) view.log->Wrote(x, y, x + 1, y + 1);
+  const COLORREF set = color & 0xFFFFFF;
+  const int bpp = view.format->bpp;
+  if (bpp == 24 || view.format->plain32) {
+    BYTE* p = view.Row(y) + static_cast<size_t>(x) * (bpp / 8);
+    p[0] = GetBValue(set);
+    p[1] = GetGValue(set);
+    p[2] = GetRValue(set);
+    if (bpp == 32) p[3] = 0;
+    return set;
+  }
+  RowWriter writer(view);
+  Rgb c = RgbFromColorref(set);
+  writer.Write(x, y, 1, &c);
   return ColorrefFromRgb(writer.Quantise(c));
 }
 
