@@ -72,6 +72,9 @@ void PutInt(Output* out, int value) {
 // multiple of 10^-precision, a tie to the even one. False for NaN, the infinities and
 // magnitudes from 2^63 on, which are left to printf.
 bool PutFixed(Output* out, double value, int precision) {
+#ifndef __SIZEOF_INT128__
+  return false;  // no 128-bit integers on this target: printf formats the doubles
+#else
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const bool negative = (bits >> 63) != 0;
@@ -104,6 +107,7 @@ bool PutFixed(Output* out, double value, int precision) {
     out->PutDecimal(static_cast<uint64_t>(rounded % kPowersOfTen[precision]), precision);
   }
   return true;
+#endif
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ std::string Printf(const char* fmt, ...) {
 
 const char* const kFixedFormats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.7f", "%.8f", "%.9f"};
 
+// Without 128-bit integers the doubles are left to printf.
+#ifdef __SIZEOF_INT128__
+#define SKIP_WITHOUT_INT128()
+#else
+#define SKIP_WITHOUT_INT128() GTEST_SKIP() << "doubles are left to printf on this target"
+#endif
+
 double FromBits(uint64_t bits) {
   double d;
   std::memcpy(&d, &bits, sizeof d);
@@ -49,6 +56,7 @@ double FromBits(uint64_t bits) {
 // decimals whose binary value lies just above or below the tie, the sign of what rounds
 // to zero, subnormals, and the largest magnitudes handled.
 TEST(QuickFormat, FixedGivesWhatPrintfGivesAtTheHardValues) {
+  SKIP_WITHOUT_INT128();
   const double values[] = {0.0,
                            -0.0,
                            0.005,
@@ -80,6 +88,7 @@ TEST(QuickFormat, FixedGivesWhatPrintfGivesAtTheHardValues) {
 // The time text's own values, every tick of the first hour and a half, then random bit
 // patterns of every magnitude handled, at each precision.
 TEST(QuickFormat, FixedGivesWhatPrintfGivesOverManyValues) {
+  SKIP_WITHOUT_INT128();
   for (uint32_t tick = 0; tick < 5'400'000; tick += 7) {
     const double seconds = static_cast<double>(tick) * 0.001;
     ASSERT_EQ(Quick(512, "%.2f", seconds), Printf("%.2f", seconds)) << tick;
@@ -96,6 +105,7 @@ TEST(QuickFormat, FixedGivesWhatPrintfGivesOverManyValues) {
 }
 
 TEST(QuickFormat, IntegersAndPlainBytes) {
+  SKIP_WITHOUT_INT128();
   const int values[] = {0, 7, -7, 1850, INT_MAX, INT_MIN};
   for (int v : values) EXPECT_EQ(Quick(512, "\xC3\xD1\xBE\xCB:%d", v), Printf("\xC3\xD1\xBE\xCB:%d", v));
   EXPECT_EQ(Quick(512, "%d%% of %.2f\xC3\xCA", 50, 12.345), "50% of 12.35\xC3\xCA");
@@ -105,6 +115,7 @@ TEST(QuickFormat, IntegersAndPlainBytes) {
 // Whatever else printf would do differently, or a text that does not fit, is refused
 // before anything is written, so the caller's printf gives the result.
 TEST(QuickFormat, RefusesWhatItDoesNotHandle) {
+  SKIP_WITHOUT_INT128();
   const char* const refused[] = {"%s", "%5d", "%ld", "%.10f", "%.f", "%f", "%e", "ends with %", "%.2g"};
   for (const char* fmt : refused) EXPECT_EQ(Quick(512, fmt, 1.0), "(refused)") << fmt;
   const double beyond[] = {9223372036854775808.0, 1e300, std::numeric_limits<double>::infinity(),
