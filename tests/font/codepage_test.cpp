@@ -38,6 +38,7 @@ TEST(FontCodePage, Cp949DecodesGameTextsAndRecoversFromBadBytes) {
       {"lone lead byte at the end", "A\xC1", U"A?"},
       {"lead byte before a space keeps the space", "\xC1 \xBA\xF1", U"? 비"},
       {"bytes that start nothing", "\xFF\x80Z", U"??Z"},
+      {"a pair the code page leaves unassigned", "\xA2\xE8Z\xA2\xE8", U"?Z?"},
       {"NUL inside a counted text", std::string("A\0B", 3), std::u32string(U"A\0B", 3)},
   };
   CodePageDecoder decoder(HANGUL_CHARSET);

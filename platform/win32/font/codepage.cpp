@@ -105,6 +105,7 @@ bool CodePageDecoder::Learn(uint16_t bytes, char32_t* code) {
 }
 
 size_t CodePageDecoder::DecodeIconv(Input& in, char32_t* out, size_t room) {
+  const char* const start = in.next;
   char* src = const_cast<char*>(in.next);  // iconv's signature; it never writes there
   char* dst = reinterpret_cast<char*>(out);
   size_t dstLeft = room * sizeof(char32_t);
@@ -118,12 +119,14 @@ size_t CodePageDecoder::DecodeIconv(Input& in, char32_t* out, size_t room) {
   if (produced == room) return produced;  // the bad byte is met again on the next call
   // A byte that starts no valid sequence (EILSEQ) is shown as '?' and passed over, so
   // the bytes after it still decode; a sequence cut off by the end (EINVAL) ends the
-  // text with one '?'.
+  // text with one '?'. glibc's converter passes over a well-formed pair the code page
+  // leaves unassigned (0xA2 0xE8, say) before it reports it: that pair is the '?'.
+  const bool passedOver = produced == 0 && in.next != start;
   out[produced++] = U'?';
   if (error == EINVAL) {
     in.next += in.left;
     in.left = 0;
-  } else {
+  } else if (!passedOver && in.left > 0) {
     ++in.next;
     --in.left;
   }
