@@ -1,0 +1,81 @@
+// Text drawing on arbitrary bytes: DrawTextA with a code page 949 font, as the game draws
+// its texts, and with a Windows-1252 one. Every byte sequence must be drawn and measured
+// within the text's own bytes (a bad or cut-off sequence is a '?'), alike the second time
+// (when the font has it kept decoded), and no wider than one wide character a byte.
+#include <cstdint>
+#include <cstdlib>
+
+#include "win32/gdi.h"
+
+namespace {
+
+// The DC, its 24-bit bitmap and the two fonts, made once: a font's face lookup through
+// fontconfig costs more than a run. Deleted at exit, so that nothing is left for the
+// leak check.
+struct Scene {
+  Scene() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 120;
+    info.bmiHeader.biHeight = 40;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    hangul = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
+                         DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, "\xB1\xBC\xB8\xB2");  // "굴림"
+    western = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          DEFAULT_QUALITY, DEFAULT_PITCH, "Sans");
+    if (dc == nullptr || bitmap == nullptr || hangul == nullptr || western == nullptr) abort();
+    oldBitmap = SelectObject(dc, bitmap);
+    oldFont = SelectObject(dc, hangul);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+  }
+  ~Scene() {
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    DeleteObject(hangul);
+    DeleteObject(western);
+  }
+  HDC dc;
+  HBITMAP bitmap;
+  HFONT hangul, western;
+  HGDIOBJ oldBitmap, oldFont;
+};
+
+// The bytes' width as DT_CALCRECT measures it, after they are drawn centred and cut at
+// the bitmap's edges.
+LONG DrawAndMeasure(HDC dc, const char* text, int length) {
+  RECT field = {0, 0, 120, 40};
+  DrawTextA(dc, text, length, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  RECT measured = {0, 0, 0, 0};
+  DrawTextA(dc, text, length, &measured, DT_CALCRECT | DT_SINGLELINE);
+  return measured.right - measured.left;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Scene scene;
+  if (size > 4096) return 0;  // a text the game draws is a few dozen bytes
+  // libFuzzer hands each input in a block of its own size, so a read past the text is one
+  // past the block.
+  const char* text = reinterpret_cast<const char*>(data);
+  const int length = static_cast<int>(size);
+
+  SelectObject(scene.dc, scene.hangul);
+  const LONG width = DrawAndMeasure(scene.dc, text, length);
+  if (DrawAndMeasure(scene.dc, text, length) != width) abort();  // kept decoded: the same text
+  // At most a character a byte, none of an 11-pixel face wider than this.
+  constexpr LONG kWidest = 64;
+  if (width < 0 || width > static_cast<LONG>(size) * kWidest) abort();
+
+  SelectObject(scene.dc, scene.western);
+  DrawAndMeasure(scene.dc, text, length);
+  return 0;
+}
