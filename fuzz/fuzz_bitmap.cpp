@@ -4,36 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "canvas.h"
 #include "win32/gdi.h"
 
 namespace {
-
-// A 24-bit destination like the game's back buffer. Made for each input and deleted with
-// it: a GDI object still alive at exit is reported as a leak.
-struct Canvas {
-  Canvas() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 37;
-    info.bmiHeader.biHeight = 23;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dc == nullptr || bitmap == nullptr) abort();
-    old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-};
 
 // Reads every byte the bitmap claims, so that a short pixel block shows under ASan.
 unsigned Touch(const BITMAP& bm) {
@@ -58,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
   if (old == nullptr) abort();
-  Canvas target;
+  Canvas target(37, 23);  // made for each input and deleted with it
   HDC canvas = target.dc;
   // Whole, clipped at every edge, and back the other way.
   BitBlt(canvas, 0, 0, bm.bmWidth, bm.bmHeight, dc, 0, 0, SRCCOPY);

@@ -5,47 +5,32 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "canvas.h"
 #include "win32/gdi.h"
 
 namespace {
 
-// The DC, its 24-bit bitmap and the two fonts, made once: a font's face lookup through
-// fontconfig costs more than a run. Deleted at exit, so that nothing is left for the
-// leak check.
+// The canvas and the two fonts, made once: a font's face lookup through fontconfig costs
+// more than a run. Deleted at exit, so that nothing is left for the leak check.
 struct Scene {
   Scene() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 120;
-    info.bmiHeader.biHeight = 40;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     hangul = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
                          DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, "\xB1\xBC\xB8\xB2");  // "굴림"
     western = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           DEFAULT_QUALITY, DEFAULT_PITCH, "Sans");
-    if (dc == nullptr || bitmap == nullptr || hangul == nullptr || western == nullptr) abort();
-    oldBitmap = SelectObject(dc, bitmap);
-    oldFont = SelectObject(dc, hangul);
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, TRANSPARENT);
+    if (hangul == nullptr || western == nullptr) abort();
+    oldFont = SelectObject(canvas.dc, hangul);
+    SetTextColor(canvas.dc, RGB(255, 255, 255));
+    SetBkMode(canvas.dc, TRANSPARENT);
   }
   ~Scene() {
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    SelectObject(canvas.dc, oldFont);
     DeleteObject(hangul);
     DeleteObject(western);
   }
-  HDC dc;
-  HBITMAP bitmap;
+  Canvas canvas{120, 40};
   HFONT hangul, western;
-  HGDIOBJ oldBitmap, oldFont;
+  HGDIOBJ oldFont;
 };
 
 // The bytes' width as DT_CALCRECT measures it, after they are drawn centred and cut at
@@ -68,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* text = reinterpret_cast<const char*>(data);
   const int length = static_cast<int>(size);
 
-  SelectObject(scene.dc, scene.hangul);
-  const LONG width = DrawAndMeasure(scene.dc, text, length);
-  if (DrawAndMeasure(scene.dc, text, length) != width) abort();  // kept decoded: the same text
+  SelectObject(scene.canvas.dc, scene.hangul);
+  const LONG width = DrawAndMeasure(scene.canvas.dc, text, length);
+  if (DrawAndMeasure(scene.canvas.dc, text, length) != width) abort();  // kept decoded: the same text
   // At most a character a byte, none of an 11-pixel face wider than this.
   constexpr LONG kWidest = 64;
   if (width < 0 || width > static_cast<LONG>(size) * kWidest) abort();
 
-  SelectObject(scene.dc, scene.western);
-  DrawAndMeasure(scene.dc, text, length);
+  SelectObject(scene.canvas.dc, scene.western);
+  DrawAndMeasure(scene.canvas.dc, text, length);
   return 0;
 }
