@@ -27,6 +27,17 @@ ClipBox Intersect(const ClipBox& a, const ClipBox& b);
 
 void FillBox(const Target& target, const ClipBox& box, COLORREF color);
 
+// Blends n pixels of coverage (0 clear .. 255 solid) in color over the row of 3- or 4-byte
+// pixels at p, changing only the colour bytes of those n pixels. room: the pixels the row
+// holds from p on (at least n). Where the CPU allows, this reads, and writes back as they
+// were, bytes of the row past the n pixels (never past room), so nothing else may write
+// the row meanwhile.
+void BlendRow(BYTE* p, const BYTE* cover, int n, int room, int bytesPerPixel, COLORREF color);
+
+// The same, a pixel at a time, touching only the n pixels: the fallback where the CPU has
+// nothing better, kept callable so tests can hold both to the same result.
+void BlendRowPixels(BYTE* p, const BYTE* cover, int n, int bytesPerPixel, COLORREF color);
+
 // Blends the glyph with its top-left pixel at (x, y) over the target, inside clip.
 // Returns the box of the target it covered (empty for none).
 ClipBox BlendGlyph(const Target& target, const ClipBox& clip, int64_t x, int64_t y, const Glyph& glyph, COLORREF color);
