@@ -21,15 +21,23 @@ void Row24To32Pixels(const BYTE* s, BYTE* d, int n) {
 #ifdef PELLUX_X86
 // Four pixels with one byte shuffle where the CPU has SSSE3. A 16-byte load reads four
 // bytes past the twelve it uses, so the loop stops while two whole pixels (six bytes) are
-// left: the load never leaves the row, even on the last row of a block.
+// left: the load never leaves the row, even on the last row of a block. The row's last
+// four pixels are then one more step, from a load that ends where the row's bytes end;
+// pixels among them done already get the same bytes again. (A row's parts a write log
+// hands out are whole pieces of 16 pixels, so every one of them ended in the slower loop.)
 __attribute__((target("ssse3"))) void Row24To32Ssse3(const BYTE* s, BYTE* d, int n) {
+  if (n < 6) return Row24To32Words(s, d, n);
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i spreadLast = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
   int x = 0;
   for (; x + 6 <= n; x += 4, s += 12, d += 16) {
     __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(in, spread));
   }
-  Row24To32Words(s, d, n - x);
+  const int left = n - x;  // 2 to 5
+  if (left == 5) Row24To32Pixels(s, d, 1);
+  __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * left - 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * left - 16), _mm_shuffle_epi8(in, spreadLast));
 }
 
 using RowFn = void (*)(const BYTE*, BYTE*, int);
