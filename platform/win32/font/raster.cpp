@@ -95,20 +95,9 @@ __attribute__((target("ssse3"))) void BlendRowSsse3(BYTE* p, const BYTE* cover, 
   BlendRowPixels(p, cover, n - x, kBytes, color);
 }
 
-using BlendFn = void (*)(BYTE*, const BYTE*, int, int, int, COLORREF);
-
-void BlendRowVector(BYTE* p, const BYTE* cover, int n, int room, int bytesPerPixel, COLORREF color) {
-  if (bytesPerPixel == 3) return BlendRowSsse3<3>(p, cover, n, room, color);
-  BlendRowSsse3<4>(p, cover, n, room, color);
-}
-
-void BlendRowPlain(BYTE* p, const BYTE* cover, int n, int, int bytesPerPixel, COLORREF color) {
-  BlendRowPixels(p, cover, n, bytesPerPixel, color);
-}
-
-BlendFn ChooseBlendRow() {
+bool HasSsse3() {
   __builtin_cpu_init();  // safe even if the first text is drawn before main
-  return __builtin_cpu_supports("ssse3") ? BlendRowVector : BlendRowPlain;
+  return __builtin_cpu_supports("ssse3");
 }
 #endif
 
@@ -131,11 +120,11 @@ void BlendRowPixels(BYTE* p, const BYTE* cover, int n, int bytesPerPixel, COLORR
 
 void BlendRow(BYTE* p, const BYTE* cover, int n, int room, int bytesPerPixel, COLORREF color) {
 #ifdef PELLUX_X86
-  static const BlendFn blend = ChooseBlendRow();
-  blend(p, cover, n, room, bytesPerPixel, color);
-#else
-  BlendRowPixels(p, cover, n, bytesPerPixel, color);
+  static const bool vector = HasSsse3();
+  if (vector && bytesPerPixel == 3) return BlendRowSsse3<3>(p, cover, n, room, color);
+  if (vector) return BlendRowSsse3<4>(p, cover, n, room, color);
 #endif
+  BlendRowPixels(p, cover, n, bytesPerPixel, color);
 }
 
 int BytesPerPixel(const Target& target) {
