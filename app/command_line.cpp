@@ -191,10 +191,10 @@ std::string GameUsage() {
          "  --version      print the version and exit\n"
          "\n"
          "Exit status: 0 when the window is closed, 1 when no window could be opened\n"
-         "(or its connection to the display was lost, a recording could not be written\n"
-         "whole or holds no tick, or a replay went astray), 2 for a bad option, a\n"
-         "--record FILE that cannot be made or a --replay FILE that is not a whole\n"
-         "recording.\n";
+         "(or the display was lost or refused the game a request, a recording could\n"
+         "not be written whole or holds no tick, or a replay went astray), 2 for a bad\n"
+         "option, a --record FILE that cannot be made or a --replay FILE that is not a\n"
+         "whole recording.\n";
 }
 
 std::string GameVersion() {

@@ -24,28 +24,42 @@ bool X11Of(SDL_Window* window, Display** display, Window* xwindow) {
   return *display != nullptr;
 }
 
-XErrorHandler xlib_handler = nullptr;
 constexpr int kSendEventRequest = 25;  // X_SendEvent (its header clashes with BOOL)
 
-int ForgiveLateWakeup(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
-  return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
-}
-
-// Both of the game's connections (SDL's, and the one that presents) find a lost server at
-// about the same time, each on its own thread. Xlib's own handler would print on each and
-// call exit() on each, and two threads in exit() at once is undefined. The first thread
-// here says it once and ends the process without running its destructors, which could
-// wait on the very connections that are gone; the others wait for that end. A recording
-// loses nothing: each tick's lines are on disk already, in the .partial file.
-int EndOnLostServer(Display* display) {
+// Ends the process for the first thread that calls it, without running its destructors;
+// any other thread waits here for that end. Both of the game's connections (SDL's, and
+// the one that presents) can meet the same trouble at about the same time, each on its
+// own thread, and Xlib's own handlers would print on each and call exit() on each: two
+// threads in exit() at once is undefined, and so are destructors that run while a tick
+// still draws on the other thread, or that wait on the very connection in trouble. A
+// recording loses nothing: each tick's lines are on disk already, in the .partial file.
+[[noreturn]] void EndOnce(const char* message) {
   static std::atomic_flag ending = ATOMIC_FLAG_INIT;
   if (!ending.test_and_set()) {
-    std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
-                 DisplayString(display));
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message);
     std::_Exit(1);
   }
   for (;;) pause();
+}
+
+// A wake-up sent to a window that is gone as the game closes is forgiven. Any other
+// error on SDL's connection (the presenter's connection watches its own) is one the game
+// cannot go on from, as its window destroyed by another program: it ends the game as
+// Xlib's own handler would, with status 1, but once and in one line.
+int EndOnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+  char text[128] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  char message[256];
+  std::snprintf(message, sizeof message, "error from the X server %s: %s, request %d.%d", DisplayString(display), text,
+                error->request_code, error->minor_code);
+  EndOnce(message);
+}
+
+int EndOnLostServer(Display* display) {
+  char message[192];
+  std::snprintf(message, sizeof message, "lost the connection to the X server %s", DisplayString(display));
+  EndOnce(message);
 }
 
 }  // namespace
@@ -54,7 +68,7 @@ void X11InstallErrorHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  xlib_handler = XSetErrorHandler(ForgiveLateWakeup);
+  XSetErrorHandler(EndOnXError);
   XSetIOErrorHandler(EndOnLostServer);
 }
 
