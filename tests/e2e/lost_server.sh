@@ -28,11 +28,16 @@ for case in "${cases[@]}"; do
     "$pellux" --record "$out/game.keys" 2>"$out/stderr" &
     game_pid=$!
     wait_for_window "$game_pid" 10 "$out/stderr"
-    # A few ticks recorded first.
+    # A few ticks of play recorded first: the ready screen reads no clock, play does.
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    xdotool key --clearmodifiers Return
+    ticks=0
     for _ in $(seq 50); do
-      [ "$(grep -c ' clock ' "$out/game.keys.partial" 2>/dev/null)" -ge 5 ] && break
+      ticks=$(grep -c ' clock ' "$out/game.keys.partial" 2>/dev/null)
+      [ "$ticks" -ge 5 ] && break
       sleep 0.1
     done
+    [ "$ticks" -ge 5 ] || fail "$case, round $round: only $ticks ticks of play recorded"
     display=$DISPLAY
     case $case in
       server)
