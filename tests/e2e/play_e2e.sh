@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays the real game binary in a real X server (Xvfb), as a player would: looks for the
 # window, reads its title and size, presses keys with xdotool and judges screenshots by
-# their pixels. The screenshots stay in OUT as the test's output.
+# their pixels. The screenshots stay in OUT as the test's output. Options after OUT go
+# to Xvfb: -extension MIT-SHM makes a server without shared memory, as a remote one is.
 #
-#   play_e2e.sh PELLUX PNG_PROBE OUT
+#   play_e2e.sh PELLUX PNG_PROBE OUT [XVFB_OPTIONS...]
 set -uo pipefail
 pellux=$1 probe=$2 out=$3
+xvfb_options=("${@:4}")
 mkdir -p "$out"
 rm -f "$out"/*.png
 
@@ -14,7 +16,7 @@ note() { echo "e2e: $*"; }
 
 . "$(dirname "$0")/xvfb.sh"
 need_tools Xvfb xdotool import xwininfo
-start_xvfb
+start_xvfb 640x480x24 "${xvfb_options[@]}"
 game_pid=
 stop_at_exit game_pid
 
