@@ -17,7 +17,7 @@ fail() { echo "lost-server: FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/xvfb.sh"
 need_tools Xvfb xdotool
 rounds=3
-# What happens to the game, and the one line it must print then.
+# What befalls the game; each case sets the one line the game must print then.
 cases=(server window)
 for case in "${cases[@]}"; do
   for round in $(seq "$rounds"); do
@@ -48,7 +48,7 @@ for case in "${cases[@]}"; do
         want="pellux: lost the connection to the X server $display"
         ;;
       window)
-        xdotool windowclose "$wid" 2>/dev/null || fail "round $round: could not destroy the window"
+        xdotool windowclose "$wid" 2>/dev/null || fail "$case, round $round: could not destroy the window"
         want="pellux: error from the X server $display: Bad*, request *"
         ;;
     esac

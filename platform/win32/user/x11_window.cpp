@@ -44,7 +44,7 @@ constexpr int kSendEventRequest = 25;  // X_SendEvent (its header clashes with B
 
 // A wake-up sent to a window that is gone as the game closes is forgiven. Any other
 // error on SDL's connection (the presenter's connection watches its own) is one the game
-// cannot go on from, as its window destroyed by another program: it ends the game as
+// cannot go on from, such as its window destroyed by another program: it ends the game as
 // Xlib's own handler would, with status 1, but once and in one line.
 int EndOnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
