@@ -2,7 +2,8 @@
 # The game under native Wayland: a private weston (headless backend, a socket name and
 # runtime folder of its own, plus a seat) whose protocol log shows the game's window
 # appear and its frames arrive tick after tick; SIGTERM then closes it with status 0.
-# A window that cannot get a surface is one line and exit 1.
+# A window that cannot get a surface is one line and exit 1, and so is a compositor that
+# goes away under the game.
 #   wayland.sh PELLUX SEAT_MODULE OUT
 set -uo pipefail
 pellux=$1 seat=$2 out=$3
@@ -77,4 +78,28 @@ status=$?
 [ "$status" -eq 1 ] || fail "without a window surface: exit status $status, not 1"
 [ "$err" = "pellux: cannot open a window: the wayland driver gives the window no surface to draw on" ] ||
   fail "without a window surface, stderr: $err"
+# The compositor goes away under a game being recorded (last: this ends weston): SDL
+# reports it as a quit, as it does a signal, and the game tells them apart.
+seen=$(wc -l <"$log")
+rm -f "$out/game.keys" "$out/game.keys.partial"
+"${wayland_env[@]}" "$pellux" --record "$out/game.keys" 2>"$out/pellux.stderr" &
+game_pid=$!
+commits=0
+for _ in $(seq 100); do
+  commits=$(tail -n "+$((seen + 1))" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
+  [ "$commits" -ge 30 ] && break
+  sleep 0.1
+done
+[ "$commits" -ge 30 ] || fail "compositor lost: the game's window shows no frames"
+kill -KILL "$weston_pid"
+wait "$weston_pid" 2>/dev/null
+weston_pid=
+wait_exit "$game_pid"
+game_pid=
+err=$(cat "$out/pellux.stderr")
+[ "$status" -eq 1 ] || fail "compositor lost: exit status $status, not 1 (stderr: $err)"
+[ "$err" = "pellux: lost the connection to the Wayland compositor $socket" ] || fail "compositor lost, stderr: $err"
+[ -e "$out/game.keys.partial" ] && [ ! -e "$out/game.keys" ] ||
+  fail "compositor lost: the recording is not left in game.keys.partial"
+echo "wayland: the compositor lost: one line, exit status 1, the recording left in its .partial"
 echo "wayland: PASS"

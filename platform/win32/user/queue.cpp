@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "display_lost.h"
 #include "keys.h"
 #include "video.h"
 #include "window.h"
@@ -97,6 +98,7 @@ void Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       for (const WindowPtr& window : AllWindows()) {
+        EndIfCompositorLost(window->sdl);
         if (!window->destroying) Enqueue(Message(window->hwnd, WM_CLOSE));
       }
       return;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display_lost.h"
 #include "win32/styles.h"
 
 namespace {
@@ -26,22 +27,6 @@ bool X11Of(SDL_Window* window, Display** display, Window* xwindow) {
 
 constexpr int kSendEventRequest = 25;  // X_SendEvent (its header clashes with BOOL)
 
-// Ends the process for the first thread that calls it, without running its destructors;
-// any other thread waits here for that end. Both of the game's connections (SDL's, and
-// the one that presents) can meet the same trouble at about the same time, each on its
-// own thread, and Xlib's own handlers would print on each and call exit() on each: two
-// threads in exit() at once is undefined, and so are destructors that run while a tick
-// still draws on the other thread, or that wait on the very connection in trouble. A
-// recording loses nothing: each tick's lines are on disk already, in the .partial file.
-[[noreturn]] void EndOnce(const char* message) {
-  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
-  if (!ending.test_and_set()) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message);
-    std::_Exit(1);
-  }
-  for (;;) pause();
-}
-
 // A wake-up sent to a window that is gone as the game closes is forgiven. Any other
 // error on SDL's connection (the presenter's connection watches its own) is one the game
 // cannot go on from, such as its window destroyed by another program: it ends the game as
@@ -53,13 +38,13 @@ int EndOnXError(Display* display, XErrorEvent* error) {
   char message[256];
   std::snprintf(message, sizeof message, "error from the X server %s: %s, request %d.%d", DisplayString(display), text,
                 error->request_code, error->minor_code);
-  EndOnce(message);
+  EndForLostDisplay(message);
 }
 
 int EndOnLostServer(Display* display) {
   char message[192];
   std::snprintf(message, sizeof message, "lost the connection to the X server %s", DisplayString(display));
-  EndOnce(message);
+  EndForLostDisplay(message);
 }
 
 }  // namespace

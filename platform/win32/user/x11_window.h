@@ -11,8 +11,8 @@
 // Installs, once and before SDL's X11 driver starts (which keeps it as the handler it
 // falls back on), an X error handler that forgives one error: SDL wakes a waiting
 // window's thread with an event sent over a second connection, and one sent just before
-// the window is destroyed may reach the server after it. Any other error gets Xlib's
-// usual handling. And a handler for a lost server: one line on stderr, then status 1.
+// the window is destroyed may reach the server after it. Any other error, and a lost
+// server, end the game with one line on stderr and status 1 (display_lost.h).
 void X11InstallErrorHandlers();
 
 // The DPI the desktop asks programs to draw at (the Xft.dpi resource), when it says one.
