@@ -3,10 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
