@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "display_reason.h"
+
 void EndForLostDisplay(const char* message) {
   static std::atomic_flag ending = ATOMIC_FLAG_INIT;
   if (!ending.test_and_set()) {
@@ -24,8 +26,6 @@ void EndIfCompositorLost(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
   if (info.info.wl.display == nullptr || wl_display_get_error(info.info.wl.display) == 0) return;
-  const char* name = SDL_getenv("WAYLAND_DISPLAY");
-  const std::string message = std::string("lost the connection to the Wayland compositor ") +
-                              (name != nullptr && *name != '\0' ? name : "wayland-0");
+  const std::string message = "lost the connection to the Wayland compositor " + WaylandDisplayName();
   EndForLostDisplay(message.c_str());
 }

@@ -38,8 +38,7 @@ std::string X11Failure() {
 // WAYLAND_DISPLAY is a socket name in XDG_RUNTIME_DIR, or an absolute path. Empty when
 // the socket is there.
 std::string WaylandSocketMissing() {
-  std::string name = Env("WAYLAND_DISPLAY");
-  if (name.empty()) name = "wayland-0";  // what the Wayland library tries without one
+  const std::string name = WaylandDisplayName();
   std::string text = "cannot connect to the Wayland display '" + name + "'";
   std::string path = name;
   if (name[0] != '/') {
@@ -54,12 +53,15 @@ std::string WaylandSocketMissing() {
 std::string WaylandFailure() {
   const std::string missing = WaylandSocketMissing();
   if (!missing.empty()) return missing;
-  const char* name = SDL_getenv("WAYLAND_DISPLAY");
-  return std::string("cannot connect to the Wayland display '") + (name != nullptr && *name ? name : "wayland-0") +
-         "' (the compositor refused the connection)";
+  return "cannot connect to the Wayland display '" + WaylandDisplayName() + "' (the compositor refused the connection)";
 }
 
 }  // namespace
+
+std::string WaylandDisplayName() {
+  const std::string name = Env("WAYLAND_DISPLAY");
+  return name.empty() ? "wayland-0" : name;  // what the Wayland library tries without one
+}
 
 std::string DisplayFailure(const std::string& driver, const std::string& sdl_reason) {
   if (SDL_strcasecmp(driver.c_str(), "x11") == 0) return X11Failure();

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The Wayland display the Wayland library connects to: WAYLAND_DISPLAY, else wayland-0.
+std::string WaylandDisplayName();
+
 // "cannot connect to the X display ':1' (...)" for "x11", the same for "wayland" with
 // the Wayland display, and SDL's own reason for any other driver.
 std::string DisplayFailure(const std::string& driver, const std::string& sdl_reason);
