@@ -1,6 +1,7 @@
 // The game window's keys as SDL delivers them, through the window layer's translation to
 // the game: an arrow let go while Alt is held (on the way to Alt+Tab or Alt+F4) arrives
-// as a system key and must still release the arrow in the game.
+// as a system key and must still release the arrow in the game; the keypad steers with
+// Num Lock off, and a keypad arrow is released though Num Lock came on while it was held.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ class KeysDlg : public CGameDlg {
 
 }  // namespace
 
-TEST(GameKeys, AnArrowLetGoWhileAltIsHeldIsReleased) {
+TEST(GameKeys, AnArrowIsReleasedThoughModifiersChangeWhileItIsHeld) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   struct Case {
     const char* name;
@@ -80,6 +81,15 @@ TEST(GameKeys, AnArrowLetGoWhileAltIsHeldIsReleased) {
       {"still held after Alt came and went",
        {{SDLK_RIGHT, true, KMOD_NONE}, {SDLK_LALT, true, KMOD_LALT}, {SDLK_LALT, false, KMOD_NONE}},
        KEY_RIGHT},
+      {"keypad 4 with Num Lock off", {{SDLK_KP_4, true, KMOD_NONE}}, KEY_LEFT},
+      {"keypad 8 with Num Lock on", {{SDLK_KP_8, true, KMOD_NUM}}, 0},
+      {"keypad 8 let go after Num Lock came on",
+       {{SDLK_KP_8, true, KMOD_NONE},
+        {SDLK_KP_2, true, KMOD_NONE},
+        {SDLK_NUMLOCKCLEAR, true, KMOD_NUM},
+        {SDLK_NUMLOCKCLEAR, false, KMOD_NUM},
+        {SDLK_KP_8, false, KMOD_NUM}},
+       KEY_DOWN},
   };
   for (const Case& c : cases) {
     KeysDlg dlg(c.presses);

@@ -47,7 +47,14 @@ TEST_F(Keys, EveryKeyReachesPreTranslateMessageAsItsVirtualKey) {
       {{SDLK_F12, 0}, VK_F12},
       {{SDLK_LSHIFT, 0}, VK_SHIFT},
       {{SDLK_RCTRL, 0}, VK_CONTROL},
-      {{SDLK_KP_5, 0}, VK_NUMPAD0 + 5},
+      // The keypad: its digits with Num Lock on and Shift not held, else what is beneath.
+      {{SDLK_KP_5, KMOD_NUM}, VK_NUMPAD5},
+      {{SDLK_KP_PERIOD, KMOD_NUM}, VK_DECIMAL},
+      {{SDLK_KP_4, 0}, VK_LEFT},
+      {{SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT}, VK_UP},
+      {{SDLK_KP_5, 0}, VK_CLEAR},
+      {{SDLK_KP_0, KMOD_RSHIFT}, VK_INSERT},
+      {{SDLK_KP_PERIOD, 0}, VK_DELETE},
       {{SDLK_BACKSPACE, 0}, VK_BACK},
       {{SDLK_DELETE, 0}, VK_DELETE},
       {{SDLK_HOME, 0}, VK_HOME},
@@ -155,6 +162,37 @@ TEST_F(Keys, AutoRepeatArrivesAsKeyDownEveryTime) {
     EXPECT_EQ(dlg.keys[i].message, static_cast<UINT>(i < 3 ? WM_KEYDOWN : WM_KEYUP));
     EXPECT_EQ(dlg.keys[i].wParam, static_cast<WPARAM>(VK_LEFT));
     EXPECT_EQ(dlg.keys[i].lParam, expected[i]);
+  }
+}
+
+// The code a key was pressed with stays its code until it is let go: otherwise Num Lock
+// pressed while keypad 4 is held would leave Left down for good.
+TEST_F(Keys, AKeyKeepsTheCodeOfItsPressThoughNumLockChanges) {
+  TestDialog dlg;
+  dlg.on_init = [](TestDialog& d) {
+    PushKey(d.SdlId(), SDLK_KP_4, true);
+    PushKey(d.SdlId(), SDLK_NUMLOCKCLEAR, true, KMOD_NUM);
+    PushKey(d.SdlId(), SDLK_NUMLOCKCLEAR, false, KMOD_NUM);
+    PushKey(d.SdlId(), SDLK_KP_4, true, KMOD_NUM, true);
+    PushKey(d.SdlId(), SDLK_KP_4, false, KMOD_NUM);
+    PushKey(d.SdlId(), SDLK_KP_4, true, KMOD_NUM);  // a new press takes the new state
+    PushKey(d.SdlId(), SDLK_KP_4, false);
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  struct Expected {
+    UINT message;
+    UINT vk;
+  };
+  const Expected expected[] = {
+      {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_NUMLOCK}, {WM_KEYUP, VK_NUMLOCK}, {WM_KEYDOWN, VK_LEFT},
+      {WM_KEYUP, VK_LEFT},   {WM_KEYDOWN, VK_NUMPAD4}, {WM_KEYUP, VK_NUMPAD4},
+  };
+  ASSERT_EQ(dlg.keys.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(dlg.keys[i].message, expected[i].message);
+    EXPECT_EQ(dlg.keys[i].wParam, expected[i].vk);
   }
 }
 

@@ -9,8 +9,8 @@ struct KeyMap {
   UINT vk;
 };
 
-// Keys other than letters and digits. Keypad Enter is Enter, as on Windows; the keypad
-// digits are the number pad's codes whatever the Num Lock state.
+// Keys other than letters and digits. Keypad Enter is Enter, as on Windows; the keypad's
+// digits and point are below, as their codes follow Num Lock.
 // clang-format off
 constexpr KeyMap kKeys[] = {
     {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},
@@ -31,7 +31,7 @@ constexpr KeyMap kKeys[] = {
     {SDLK_LGUI, VK_LWIN},          {SDLK_RGUI, VK_RWIN},
     {SDLK_APPLICATION, VK_APPS},   {SDLK_SLEEP, VK_SLEEP},
     {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},
-    {SDLK_KP_MINUS, VK_SUBTRACT},  {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
     {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_KP_COMMA, VK_SEPARATOR},
     {SDLK_NUMLOCKCLEAR, VK_NUMLOCK}, {SDLK_SCROLLLOCK, VK_SCROLL},
     {SDLK_SEMICOLON, VK_OEM_1},    {SDLK_EQUALS, VK_OEM_PLUS},
@@ -43,8 +43,20 @@ constexpr KeyMap kKeys[] = {
 };
 // clang-format on
 
-constexpr SDL_Keycode kKeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
-                                         SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+// The keypad's digits and point: their own codes while Num Lock is on and Shift is not
+// held; otherwise, as on Windows, the codes of the keys printed beneath them (4 is Left,
+// 8 is Up), so a keypad steers as the arrow keys do.
+struct KeypadKey {
+  SDL_Keycode sdl;
+  UINT number;
+  UINT beneath;
+};
+constexpr KeypadKey kKeypad[] = {
+    {SDLK_KP_0, VK_NUMPAD0, VK_INSERT}, {SDLK_KP_1, VK_NUMPAD1, VK_END},         {SDLK_KP_2, VK_NUMPAD2, VK_DOWN},
+    {SDLK_KP_3, VK_NUMPAD3, VK_NEXT},   {SDLK_KP_4, VK_NUMPAD4, VK_LEFT},        {SDLK_KP_5, VK_NUMPAD5, VK_CLEAR},
+    {SDLK_KP_6, VK_NUMPAD6, VK_RIGHT},  {SDLK_KP_7, VK_NUMPAD7, VK_HOME},        {SDLK_KP_8, VK_NUMPAD8, VK_UP},
+    {SDLK_KP_9, VK_NUMPAD9, VK_PRIOR},  {SDLK_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+};
 
 constexpr SDL_Keycode kFunctionKeys[] = {SDLK_F1,  SDLK_F2,  SDLK_F3,  SDLK_F4,  SDLK_F5,  SDLK_F6,
                                          SDLK_F7,  SDLK_F8,  SDLK_F9,  SDLK_F10, SDLK_F11, SDLK_F12,
@@ -59,11 +71,12 @@ bool IsAlt(SDL_Keycode key) { return key == SDLK_LALT || key == SDLK_RALT; }
 
 }  // namespace
 
-UINT VirtualKeyFromSdl(SDL_Keycode key) {
+UINT VirtualKeyFromSdl(SDL_Keycode key, Uint16 mod) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-  for (size_t i = 0; i < std::size(kKeypadDigits); ++i) {
-    if (key == kKeypadDigits[i]) return VK_NUMPAD0 + static_cast<UINT>(i);
+  const bool numbers = (mod & KMOD_NUM) != 0 && (mod & KMOD_SHIFT) == 0;
+  for (const KeypadKey& entry : kKeypad) {
+    if (entry.sdl == key) return numbers ? entry.number : entry.beneath;
   }
   for (size_t i = 0; i < std::size(kFunctionKeys); ++i) {
     if (key == kFunctionKeys[i]) return VK_F1 + static_cast<UINT>(i);
@@ -74,8 +87,7 @@ UINT VirtualKeyFromSdl(SDL_Keycode key) {
   return 0;
 }
 
-BOOL KeyMessageFromSdl(HWND hwnd, const SDL_KeyboardEvent& key, MSG* msg) {
-  const UINT vk = VirtualKeyFromSdl(key.keysym.sym);
+BOOL KeyMessageFromSdl(HWND hwnd, const SDL_KeyboardEvent& key, UINT vk, MSG* msg) {
   if (vk == 0) return FALSE;
   const bool released = key.type == SDL_KEYUP;
   // The Alt key's own release no longer shows Alt in the modifiers.

@@ -53,10 +53,17 @@ WindowPtr KeyboardWindow(Uint32 sdl_id) {
 void TranslateKey(const SDL_KeyboardEvent& key) {
   WindowPtr window = KeyboardWindow(key.windowID);
   if (window == nullptr || window->destroying) return;
+  const bool down = key.type == SDL_KEYDOWN;
+  UINT vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.mod);
+  const size_t scancode = static_cast<size_t>(key.keysym.scancode);
+  if (scancode < window->pressed_as.size()) {
+    BYTE& pressed = window->pressed_as[scancode];
+    if (pressed != 0) vk = pressed;  // a repeat or the release: the code of the press
+    pressed = down ? static_cast<BYTE>(vk) : 0;
+  }
   MSG msg;
-  if (!KeyMessageFromSdl(window->hwnd, key, &msg)) return;
-  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-  window->keys_down[msg.wParam & 0xFF] = down;
+  if (!KeyMessageFromSdl(window->hwnd, key, vk, &msg)) return;
+  window->keys_down[vk & 0xFF] = down;
   Enqueue(msg);
 }
 
@@ -67,6 +74,7 @@ void ReleaseHeldKeys(Window& window) {
     if (window.keys_down[vk]) Enqueue(KeyReleaseMessage(window.hwnd, vk));
   }
   window.keys_down.reset();
+  window.pressed_as.fill(0);
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <memory>
@@ -33,6 +34,9 @@ struct Window {
   bool shown = false;
   bool destroying = false;
   std::bitset<256> keys_down;  // virtual keys reported down and not yet up
+  // The virtual key each physical key was pressed as, 0 for none: its release gives the
+  // same one, though Num Lock or Shift changed in between.
+  std::array<BYTE, SDL_NUM_SCANCODES> pressed_as{};
 
   // The client area is in the program's own pixels; the screen shows each of them as a
   // block of scale x scale (see present_scale.h). Set once, before the window is known.
