@@ -116,6 +116,33 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
             "k:1: unknown key 'L\\x00FT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)");
 }
 
+// As a Windows editor saves a recording: a UTF-8 byte-order mark first, CR LF line ends.
+TEST(KeyFile, ReadsAFileSavedWithAByteOrderMark) {
+  const std::string recording =
+      "# pellux recording\n0 down RETURN\n0 clock 17 17\n1 clock 47\n# end 1 t=1 state=1 msg=\"\xEC\xA4\x80\"\n";
+  std::string saved = "\xEF\xBB\xBF";
+  for (char c : recording) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {recording, saved, std::string("\xEF\xBB\xBF") + "0 down RETURN"}) {
+    SCOPED_TRACE(text);
+    KeyFile file;
+    std::string error;
+    ASSERT_TRUE(ParseKeyFile(text, "keys.txt", &file, &error)) << error;
+    ASSERT_EQ(file.events.size(), 1u);
+    EXPECT_EQ(file.events[0].vk, static_cast<UINT>(VK_RETURN));
+  }
+  KeyFile file;
+  std::string error;
+  ASSERT_TRUE(ParseKeyFile(saved, "keys.txt", &file, &error)) << error;
+  EXPECT_EQ(file.readings, (std::vector<uint32_t>{17, 17, 47}));
+  EXPECT_EQ(file.end.summary, "t=1 state=1 msg=\"\xEC\xA4\x80\"");
+  // Only before the first line: anywhere else it is a bad line.
+  EXPECT_FALSE(
+      ParseKeyFile("0 down RETURN\n\xEF\xBB\xBF"
+                   "1 up RETURN\n",
+                   "keys.txt", &file, &error));
+  EXPECT_EQ(error, "keys.txt:2: tick '\\xEF\\xBB\\xBF1' is not a whole number from 0 to 4294967295");
+}
+
 TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
   KeyFile file;
   std::string error;

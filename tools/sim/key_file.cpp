@@ -207,7 +207,11 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
   try {
     KeyFile file;
     size_t number = 0;
-    size_t start = 0;
+    // Windows editors may save a file with a UTF-8 byte-order mark before its first line
+    // (and CR LF line ends, which a line's blanks take in): a key file opened and saved
+    // there reads as it did.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (start < text.size()) {
       size_t end = text.find('\n', start);
       if (end == std::string_view::npos) end = text.size();
