@@ -207,9 +207,11 @@ constexpr const char* kGame = nullptr;  // built without the game window
 TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   const std::string known = " (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code from 0x01 to 0xFE)\n";
   const std::string noEnd = "pellux-sim: /dev/zero: too large (limit 64 MiB)\n";
+  // Read past before the first line (as a Windows editor saves it), but not on a later one.
   const std::string bom = WriteFile("bom.keys",
                                     "\xEF\xBB\xBF"
-                                    "0 down RETURN\n");
+                                    "0 down RETURN\n\xEF\xBB\xBF"
+                                    "1 up RETURN\n");
   const std::string late = WriteFile("late.keys", ManyGoodLinesThen("100000 down"));
   const std::string twice = WriteFile("twice.keys", "0 down RETURN\n1 jump UP\n2 fly UP\n");
   const std::string cr = WriteFile("cr.keys", "0 down RETURN\r5 down LEFT\r");
@@ -244,8 +246,8 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   // clang-format off
   const Case cases[] = {
       // Key files.
-      {"a byte-order mark before the first line", {"--keys", bom}, 2,
-       "pellux-sim: " + bom + ":1: tick '\\xEF\\xBB\\xBF0' is not a whole number from 0 to 4294967295\n", ""},
+      {"a byte-order mark before the second line", {"--keys", bom}, 2,
+       "pellux-sim: " + bom + ":2: tick '\\xEF\\xBB\\xBF1' is not a whole number from 0 to 4294967295\n", ""},
       {"a bad line after 100,000 good ones", {"--keys", late}, 2,
        "pellux-sim: " + late + ":100001: expected 'TICK down KEY' or 'TICK up KEY', got 2 words\n", ""},
       {"two bad lines: the first is named", {"--keys", twice}, 2,
