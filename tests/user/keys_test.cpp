@@ -2,6 +2,7 @@
 // keys left to the dialog, Alt+F4, repeats, and releases on a focus loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "sdl_events.h"
@@ -207,10 +208,12 @@ TEST_F(Keys, KeysHeldAcrossAFocusLossAreReleasedOnce) {
     dlg.on_init = [&](TestDialog& d) {
       PushKey(d.SdlId(), SDLK_LALT, true, KMOD_LALT);  // Alt+Tab takes the focus away
       PushKey(d.SdlId(), SDLK_LEFT, true);
+      PushKey(d.SdlId(), SDLK_KP_4, true);  // Left as well, with Num Lock off
       PushKey(d.SdlId(), SDLK_UP, true);
       if (c.sdl_releases) {
         PushKey(0, SDLK_LALT, false);
         PushKey(0, SDLK_LEFT, false);
+        PushKey(0, SDLK_KP_4, false);
         PushKey(0, SDLK_UP, false);
       }
       PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_FOCUS_LOST);
@@ -219,11 +222,15 @@ TEST_F(Keys, KeysHeldAcrossAFocusLossAreReleasedOnce) {
       PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
     };
     EXPECT_EQ(dlg.RunModal(), IDCANCEL);
-    const std::vector<MSG> ups = Only(dlg.keys, WM_KEYUP);
-    ASSERT_EQ(ups.size(), 2u);
-    EXPECT_EQ(ups[0].wParam + ups[1].wParam, static_cast<WPARAM>(VK_LEFT + VK_UP));
-    EXPECT_NE(ups[0].wParam, ups[1].wParam);
-    for (const MSG& up : ups) EXPECT_EQ(up.lParam, 1 | kWasDown | kUp);
+    // Each key SDL lets go is a release; of the releases made here, one a code.
+    std::vector<WPARAM> codes;
+    for (const MSG& up : Only(dlg.keys, WM_KEYUP)) {
+      codes.push_back(up.wParam);
+      EXPECT_EQ(up.lParam, 1 | kWasDown | kUp);
+    }
+    std::sort(codes.begin(), codes.end());
+    const std::vector<WPARAM> left_up = {VK_LEFT, VK_UP}, left_left_up = {VK_LEFT, VK_LEFT, VK_UP};
+    EXPECT_EQ(codes, c.sdl_releases ? left_left_up : left_up);
     // Alt's release is a system key, as Alt's own release always is: never the game's.
     const std::vector<MSG> system_ups = Only(dlg.seen, WM_SYSKEYUP);
     ASSERT_EQ(system_ups.size(), 1u);

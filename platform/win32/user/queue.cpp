@@ -1,6 +1,7 @@
 // The message queue of the window's thread: messages posted from any thread, and SDL's
 // events translated into messages as Windows would post them.
 #include <algorithm>
+#include <bitset>
 #include <deque>
 #include <mutex>
 
@@ -63,18 +64,20 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   }
   MSG msg;
   if (!KeyMessageFromSdl(window->hwnd, key, vk, &msg)) return;
-  window->keys_down[vk & 0xFF] = down;
   Enqueue(msg);
 }
 
 // Keys still held when the keyboard goes elsewhere are released, so that none stays
 // down in the program while another window has the keys.
 void ReleaseHeldKeys(Window& window) {
-  for (UINT vk = 0; vk < window.keys_down.size(); ++vk) {
-    if (window.keys_down[vk]) Enqueue(KeyReleaseMessage(window.hwnd, vk));
+  std::bitset<256> released;  // two keys held as one code (Left and keypad 4) release it once
+  for (BYTE& vk : window.pressed_as) {
+    if (vk != 0 && !released[vk]) {
+      Enqueue(KeyReleaseMessage(window.hwnd, vk));
+      released[vk] = true;
+    }
+    vk = 0;
   }
-  window.keys_down.reset();
-  window.pressed_as.fill(0);
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <bitset>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -33,9 +32,8 @@ struct Window {
   HICON icon_small = nullptr;
   bool shown = false;
   bool destroying = false;
-  std::bitset<256> keys_down;  // virtual keys reported down and not yet up
-  // The virtual key each physical key was pressed as, 0 for none: its release gives the
-  // same one, though Num Lock or Shift changed in between.
+  // The virtual key each physical key is held down as, 0 for none: its release gives the
+  // same one, though Num Lock or Shift changed in between, and a focus loss releases them.
   std::array<BYTE, SDL_NUM_SCANCODES> pressed_as{};
 
   // The client area is in the program's own pixels; the screen shows each of them as a
