@@ -2,7 +2,8 @@
 # The README's first command, as a player types it: scripts/play opens the game's window
 # under a private X server, and Alt+F4 closes it with status 0. Run after the build, so
 # scripts/play only starts the game. Then once more from another folder, with a recording
-# named by a path relative to that folder, which the game must find there.
+# named by a path relative to that folder, which the game must find there. Last, its
+# standard output is the game's alone: scripts/play --version | cat prints the version.
 #
 #   play_command.sh OUT
 set -uo pipefail
@@ -32,4 +33,8 @@ done <<CASES
 $checkout|
 $out|--replay game.keys
 CASES
-echo "play: scripts/play opened the window, and from another folder on the recording named there; Alt+F4 closed it with status 0"
+
+version=$("$checkout/scripts/play" --version 2>"$out/play.log" </dev/null) || fail "scripts/play --version failed"
+expected=$(build/pellux --version) || fail "build/pellux --version failed"
+[ "$version" = "$expected" ] || fail "scripts/play --version printed more than the game's version: $(head -c 300 <<<"$version")"
+echo "play: scripts/play opened the window, and from another folder on the recording named there; Alt+F4 closed it with status 0; its output is the game's"
