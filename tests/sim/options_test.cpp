@@ -35,6 +35,8 @@ TEST(SimOptions, DefaultsAndValues) {
   EXPECT_EQ(o.tick_ms, 7u);
   EXPECT_EQ(o.dump, DumpMode::kFull);
   EXPECT_TRUE(o.autopilot);
+  ASSERT_EQ(Parse({"--frames=--odd"}, &o, &error), ParseOutcome::kRun) << error;
+  EXPECT_EQ(o.frames_dir, "--odd") << "a folder named like an option, given with =";
   EXPECT_EQ(Parse({"--ticks", "5", "--help"}, &o, &error), ParseOutcome::kHelp);
   EXPECT_EQ(Parse({"-h"}, &o, &error), ParseOutcome::kHelp);
 }
@@ -61,6 +63,9 @@ TEST(SimOptions, RejectsBadOptionsWithAMessage) {
       {{"--every", "1"}, "--every needs --frames"},
       {{"--frames", "out", "--every", "0"}, "--every takes a whole number from 1 to 4294967295, not '0'"},
       {{"--autopilot=1"}, "unknown option '--autopilot=1' (see --help)"},
+      // A next word that is an option is a forgotten value, not a folder or file name.
+      {{"--frames", "--autopilot"}, "--frames needs a value"},
+      {{"--keys", "--ticks", "3"}, "--keys needs a value"},
   };
   for (const Case& c : cases) {
     SimOptions o;

@@ -57,7 +57,9 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
       return ParseOutcome::kError;
     }
     if (!has_value) {
-      if (i + 1 >= argc) {
+      // A next word that looks like an option is taken as a forgotten value, as the game
+      // takes it: "--frames --autopilot" must not write frames into a folder of that name.
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--") {
         *error = std::string(name) + " needs a value";
         return ParseOutcome::kError;
       }
