@@ -52,3 +52,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, const WCHAR* lpWideCharStr
 // Sets the process's environment variable lpName to lpValue, or removes it when lpValue
 // is NULL. FALSE for a name that is empty or holds '='.
 BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
+
+// Not Win32: called first by the entry point. Standard input, output and error that the
+// process was started without (closed by whoever started it) are opened on /dev/null.
+// Else the first files the program opens would take their descriptors: its messages to
+// standard error would go into a recording being written, or into the display's
+// connection. A Windows program's files never take the standard handles' places.
+void Win32OpenStandardFiles(void);

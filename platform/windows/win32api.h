@@ -17,3 +17,6 @@
 // there is nothing to track and nothing to announce.
 inline BOOL Win32TrackBitsWrites(HBITMAP) { return FALSE; }
 inline void Win32NoteBitsWritten(HBITMAP, int, int, int, int) {}
+// The Linux kernel's standard descriptors (win32/kernel.h): the system's C runtime sets
+// up a program's standard files.
+inline void Win32OpenStandardFiles() {}

@@ -221,4 +221,25 @@ for sig in TERM INT; do
   [ "$sim_last" = "${end#\# end * }" ] || fail "SIG$sig: pellux-sim's last line is '$sim_last', not '$end'"
 done
 note "SIGTERM and SIGINT end a recording whole, status 0"
+
+# Started with standard error closed (as a launcher may start it) and no Korean font, so
+# the game warns: the warning must not go into the file the next open gets in place of
+# standard error. Without --record that is the display's connection, which the warning
+# would corrupt; with --record, the recording, which would no longer play.
+printf '<fontconfig></fontconfig>\n' >"$out/no-fonts.conf"
+for args in "" "--record $out/closed.keys"; do
+  # shellcheck disable=SC2086 # the arguments are words on purpose
+  FONTCONFIG_FILE=$out/no-fonts.conf "$pellux" $args 2>&- &
+  game_pid=$!
+  wait_for_window "$game_pid" 10
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key --clearmodifiers Return
+  sleep 0.3
+  close_with_alt_f4 "$game_pid" 10
+  game_pid=
+  [ "$status" -eq 0 ] || fail "standard error closed, ${args:-no recording}: exit status $status"
+done
+"$sim" --keys "$out/closed.keys" >/dev/null 2>"$out/closed.stderr" ||
+  fail "the recording made with standard error closed does not play: $(cat "$out/closed.stderr")"
+note "with standard error closed, the game's warning goes nowhere: the window works, the recording plays"
 echo "record-replay: PASS (files in $out)"

@@ -6,6 +6,7 @@
 #include "win32api.h"
 
 int main(int argc, char** argv) {
+  Win32OpenStandardFiles();
   AfxSetProgramPath(argc > 0 ? argv[0] : nullptr);
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
