@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CGameDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_WM_DESTROY()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_GAME, pParent), m_nTimerID(0) {
@@ -128,12 +129,30 @@ BOOL CGameDlg::PreTranslateMessage(MSG* pMsg) {
 
 void CGameDlg::OnPlayerKey(bool bDown, UINT nChar) {
   std::lock_guard<std::mutex> lock(m_lock);
+  if (nChar < m_keysDown.size()) m_keysDown[nChar] = bDown;
   if (m_pRecorder) m_pRecorder->OnKey(bDown, nChar);
   if (bDown) {
     m_game.OnKeyDown(nChar);
   } else {
     m_game.OnKeyUp(nChar);
   }
+}
+
+void CGameDlg::OnKillFocus(CWnd* pNewWnd) {
+  // Windows sends the release of a key held as the focus leaves to the window that has the
+  // focus then: an arrow let go there would stay held in the game, the ship drifting on
+  // until a bullet hits it. So the game hears each key it was told is down let go here,
+  // and so does the recording. (The Linux window layer sends those releases before the
+  // focus goes.)
+  std::bitset<256> down;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    down = m_keysDown;
+  }
+  for (UINT nChar = 0; nChar < down.size(); ++nChar) {
+    if (down[nChar]) OnPlayerKey(false, nChar);
+  }
+  CDialog::OnKillFocus(pNewWnd);
 }
 
 void CGameDlg::OnPaint() {

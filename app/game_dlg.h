@@ -2,6 +2,7 @@
 // and the 30 ms multimedia timer that ticks it.
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,7 @@ class CGameDlg : public CDialog {
   afx_msg void OnPaint();
   afx_msg HCURSOR OnQueryDragIcon();
   afx_msg void OnDestroy();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
 
   CGame m_game;
   HICON m_hIcon;
@@ -54,7 +56,8 @@ class CGameDlg : public CDialog {
   std::unique_ptr<CRecorder> m_pRecorder;  // --record
   std::unique_ptr<CReplay> m_pReplay;      // --replay
   BOOL m_bReplayAstray = FALSE;
-  int m_nScale = 1;  // the factor the window enlarges its frame by itself
+  int m_nScale = 1;             // the factor the window enlarges its frame by itself
+  std::bitset<256> m_keysDown;  // the player's keys the game was told are down
 
  private:
   // The recorder's or the replay's share of the end of a tick, under the lock.

@@ -14,12 +14,14 @@ typedef void (CWnd::*AFX_PMSG)(void);
 union AFX_PMSG_ANY {
   void (CWnd::*pfn_vv)(void);
   HCURSOR (CWnd::*pfn_hv)(void);
+  void (CWnd::*pfn_vW)(CWnd*);
 };
 
 enum AfxSig : UINT {
   AfxSig_end = 0,  // the end of a table
   AfxSig_vv,       // void (void)
   AfxSig_hv,       // a handle (void), returned as the message's result
+  AfxSig_vW,       // void (CWnd*): the other window, wParam's, or NULL when it has no CWnd
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -67,4 +69,9 @@ struct AFX_MSGMAP {
   {WM_QUERYDRAGICON, AfxSig_hv,                                                          \
    {.pfn_hv = static_cast<HCURSOR (CWnd::*)(void)>(                                      \
         static_cast<HCURSOR (ThisClass::*)(void)>(&ThisClass::OnQueryDragIcon))}},
+
+#define ON_WM_KILLFOCUS()                                                                \
+  {WM_KILLFOCUS, AfxSig_vW,                                                              \
+   {.pfn_vW = static_cast<void (CWnd::*)(CWnd*)>(                                        \
+        static_cast<void (ThisClass::*)(CWnd*)>(&ThisClass::OnKillFocus))}},
 // clang-format on

@@ -51,6 +51,7 @@ class CWnd {
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
   afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
 
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;

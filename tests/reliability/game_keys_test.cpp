@@ -2,6 +2,8 @@
 // the game: an arrow let go while Alt is held (on the way to Alt+Tab or Alt+F4) arrives
 // as a system key and must still release the arrow in the game; the keypad steers with
 // Num Lock off, and a keypad arrow is released though Num Lock came on while it was held.
+// And as Windows tells a focus leaving (WM_KILLFOCUS, no release with it), the game window
+// itself lets go of the keys held.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,8 +30,8 @@ struct Press {
   Uint16 mod;
 };
 
-// Plays the presses once the window is up; F1 after them reads the game's held keys and
-// closes the window.
+// Plays the presses once the window is up; F2 among them sends the window WM_KILLFOCUS,
+// and F1 after them reads the game's held keys and closes the window.
 class KeysDlg : public CGameDlg {
  public:
   explicit KeysDlg(std::vector<Press> presses) : m_presses(std::move(presses)) {}
@@ -48,6 +50,10 @@ class KeysDlg : public CGameDlg {
         m_nKeysAtEnd = m_game.m_nKeys;
       }
       ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+      return TRUE;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2) {
+      ::SendMessageA(m_hWnd, WM_KILLFOCUS, 0, 0);
       return TRUE;
     }
     return CGameDlg::PreTranslateMessage(pMsg);
@@ -90,6 +96,27 @@ TEST(GameKeys, AnArrowIsReleasedThoughModifiersChangeWhileItIsHeld) {
         {SDLK_NUMLOCKCLEAR, false, KMOD_NUM},
         {SDLK_KP_8, false, KMOD_NUM}},
        KEY_DOWN},
+  };
+  for (const Case& c : cases) {
+    KeysDlg dlg(c.presses);
+    dlg.DoModal();
+    EXPECT_EQ(dlg.m_nKeysAtEnd, c.keys) << c.name;
+  }
+}
+
+TEST(GameKeys, TheKeysHeldAreLetGoWhenTheFocusLeaves) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  struct Case {
+    const char* name;
+    std::vector<Press> presses;
+    int keys;
+  } cases[] = {
+      {"two arrows held as the focus leaves",
+       {{SDLK_LEFT, true, KMOD_NONE}, {SDLK_UP, true, KMOD_NONE}, {SDLK_F2, true, KMOD_NONE}},
+       0},
+      {"an arrow pressed after the focus came back",
+       {{SDLK_LEFT, true, KMOD_NONE}, {SDLK_F2, true, KMOD_NONE}, {SDLK_RIGHT, true, KMOD_NONE}},
+       KEY_RIGHT},
   };
   for (const Case& c : cases) {
     KeysDlg dlg(c.presses);

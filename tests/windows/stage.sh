@@ -13,7 +13,8 @@
 #      file name outside the ANSI code page refused by both Windows programs;
 #   4. their frames: equal outside the texts, and inside them differing only by the text;
 #   5. pellux.exe in a private X server, played with xdotool as tests/e2e/play_e2e.sh
-#      plays the Linux game;
+#      plays the Linux game; and recording, with Left held as the focus goes to another
+#      window: the release in the game and in the recording;
 #   6. pellux.exe at a scale of 2 and 3, and at 120, 192 and 288 dpi: the window that
 #      size, the frame in whole blocks.
 #
@@ -267,6 +268,10 @@ printf '#!/bin/sh\nexec %s %s "$@"\n' "$(sh_quote "$wine_run")" "$(sh_quote "$wi
 chmod +x "$out/pellux-wine"
 tests/e2e/play_e2e.sh "$out/pellux-wine" "$linux/tests/e2e/png_probe" "$out/e2e" | sed 's/^/windows: /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine"
+"$wineserver" -k 2>/dev/null
+"$wineserver" -w 2>/dev/null
+tests/windows/focus.sh "$out/pellux-wine" "$sim_linux" "$out/focus" | sed 's/^/windows: /'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "pellux.exe under Wine: the focus lost with a key held"
 
 # 6. pellux.exe at --scale 2, PELLUX_SCALE=3 and the screen's DPI, in an X server of its
 # own again.

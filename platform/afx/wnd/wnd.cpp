@@ -90,6 +90,8 @@ void CWnd::OnDestroy() { Default(); }
 
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+
 const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 
 const AFX_MSGMAP* CWnd::GetThisMessageMap() {
@@ -108,6 +110,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       switch (entry->nSig) {
         case AfxSig_vv: (this->*entry->pfn.pfn_vv)(); return TRUE;
         case AfxSig_hv: *pResult = reinterpret_cast<LRESULT>((this->*entry->pfn.pfn_hv)()); return TRUE;
+        case AfxSig_vW: (this->*entry->pfn.pfn_vW)(FromHandlePermanent(reinterpret_cast<HWND>(wParam))); return TRUE;
         default: return FALSE;
       }
     }
