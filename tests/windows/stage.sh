@@ -87,11 +87,18 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
   note "$(basename "$exe"): ASLR (dynamic base, high-entropy VA), DEP, stack protector, _FORTIFY_SOURCE"
 done
 # The players' zip, when scripts/build-windows --zip made one: the two programs, the README
-# and the licence the README names, in one folder.
+# and the licences the README names (the game's; the runtime's linked into the programs),
+# in one folder.
 zips=("$windows"/pellux-*-win64.zip)
 if [ -f "${zips[0]}" ]; then
   listing=$(cmake -E tar tf "${zips[0]}" | sed 's|^[^/]*/||' | grep . | LC_ALL=C sort | tr '\n' ' ')
-  [ "$listing" = "LICENSE.txt README.txt pellux-sim.exe pellux.exe " ] || fail "$(basename "${zips[0]}") holds: $listing"
+  [ "$listing" = "LICENSE.txt README.txt THIRD-PARTY.txt pellux-sim.exe pellux.exe " ] ||
+    fail "$(basename "${zips[0]}") holds: $listing"
+  # The runtime's notices are there for the parts of it the programs hold.
+  notices=$(unzip -p "${zips[0]}" '*/THIRD-PARTY.txt') || fail "cannot unpack THIRD-PARTY.txt"
+  for part in 'mingw-w64-crt/gdtoa/' 'mingw-w64-libraries/winpthreads/'; do
+    grep -q "^Files: $part" <<<"$notices" || fail "THIRD-PARTY.txt has no licence for $part"
+  done
   note "$(basename "${zips[0]}") holds $listing"
   # Nothing of the hour of the build: every file dated SOURCE_DATE_EPOCH (the changelog's
   # date, unset), no extra field with other times, the programs' headers dated so too.
