@@ -100,6 +100,9 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
        "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
       {"8 clock 5\n9 down UP\n# end 6 t=6 x\n", "keys.txt:1: tick 8 is after the recording's end at tick 6 (line 3)"},
       {"0 down RETURN\n# end 0 t=0 state=1", "keys.txt:2: the end line is cut short (no newline after it)"},
+      // a recording cut off as it was written, with no end line: its last line too
+      {"0 down RETURN\n0 clock 5 5 5\n1 clock 35 3", "keys.txt:3: the line is cut short (no newline after it"},
+      {"0 clock 5 5 5\n1 down 0x2", "keys.txt:2: the line is cut short (no newline after it"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events{KeyEvent{}};
