@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include "crt/clock.h"
+#include "error_line.h"
 #include "input_file.h"
 #include "state_summary.h"
 
@@ -84,7 +85,7 @@ bool CReplay::EndTick(const CGame& game, std::string* problem) {
   AppendStateSummary(&summary, m_file.end.tick, game);
   if (summary != m_file.end.summary) {
     *problem = m_strName + ":" + std::to_string(m_file.end.line) + ": the state after tick " +
-               std::to_string(m_file.end.tick) + " is not the one recorded: " + summary;
+               std::to_string(m_file.end.tick) + " is not the one recorded: " + SystemText(summary);
     return false;
   }
   return true;
