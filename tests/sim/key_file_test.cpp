@@ -100,9 +100,6 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
        "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
       {"8 clock 5\n9 down UP\n# end 6 t=6 x\n", "keys.txt:1: tick 8 is after the recording's end at tick 6 (line 3)"},
       {"0 down RETURN\n# end 0 t=0 state=1", "keys.txt:2: the end line is cut short (no newline after it)"},
-      // a recording cut off as it was written, with no end line: its last line too
-      {"0 down RETURN\n0 clock 5 5 5\n1 clock 35 3", "keys.txt:3: the line is cut short (no newline after it"},
-      {"0 clock 5 5 5\n1 down 0x2", "keys.txt:2: the line is cut short (no newline after it"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events{KeyEvent{}};
@@ -209,4 +206,24 @@ TEST(KeyFile, QuotesOutsideTextSafely) {
   EXPECT_EQ(QuoteForMessage("abc"), "'abc'");
   EXPECT_EQ(QuoteForMessage("a'\\\x7F\xC1"), "'a\\x27\\x5C\\x7F\\xC1'");
   EXPECT_EQ(QuoteForMessage(std::string(50, 'z')), "'" + std::string(40, 'z') + "...'");
+}
+
+// A recording is written a line at a time: without its end line, a last line with no
+// newline after it was cut off as it was written. A key file written by hand may end so.
+TEST(KeyFile, TellsTheLastLineOfARecordingCutOffInside) {
+  struct Case {
+    const char* text;
+    int cut_line;
+  } cases[] = {
+      {"0 down RETURN\n0 clock 5 5 5\n1 clock 35 3", 3},
+      {"0 clock 5 5 5\n1 down 0x2", 2},
+      {"0 down RETURN\n0 clock 5 5 5\n1 clock 35 3\n", 0},
+      {"0 down RETURN\n5 down LEFT", 0},
+  };
+  for (const Case& c : cases) {
+    KeyFile file;
+    std::string error;
+    ASSERT_TRUE(ParseKeyFile(c.text, "keys.txt", &file, &error)) << c.text << ": " << error;
+    EXPECT_EQ(file.cut_line, c.cut_line) << c.text;
+  }
 }

@@ -110,6 +110,8 @@ TEST(SimRun, SameInputSameBytes) {
 TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
   std::string bad_keys = WriteFile("bad.keys", "0 down RETURN\n# fine so far\n7 down LEFTT\n");
   std::string unordered_clock = WriteFile("unordered.keys", "4 clock 10\n1 clock 20\n");
+  // a recording cut off inside its last line, the clock reading 35 cut to 3
+  std::string torn = WriteFile("torn.keys", "0 down RETURN\n0 clock 5 5 5\n1 clock 35 3");
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -130,6 +132,9 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
       {{"--keys", unordered_clock},
        "pellux-sim: " + unordered_clock +
            ":2: clock line for tick 1 after the one for tick 4 (line 1): clock lines go in increasing tick order\n"},
+      {{"--keys", torn},
+       "pellux-sim: " + torn +
+           ":3: the line is cut short (no newline after it, in a recording): leave it out to play the rest\n"},
       {{"--frames", bad_keys}, "pellux-sim: " + bad_keys + ": not a folder\n"},
       {{"--frames", bad_keys + "/sub"}, "pellux-sim: " + bad_keys + "/sub: cannot create: Not a directory\n"},
   };

@@ -232,11 +232,7 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
     }
     // So was the last line of one without its end line (a crash, lost power), which may
     // still read as a line: a clock reading or a key code with its last digits gone.
-    if (!file.clocks.empty() && !text.empty() && text.back() != '\n') {
-      *error = name + ":" + std::to_string(number) +
-               ": the line is cut short (no newline after it, in a recording); leave it out to play the rest";
-      return false;
-    }
+    if (!file.has_end && !file.clocks.empty() && text.back() != '\n') file.cut_line = static_cast<int>(number);
     uint32_t late_tick = 0;
     if (int late = file.has_end ? FirstLineAfterTheEnd(file, &late_tick) : 0; late != 0) {
       *error = name + ":" + std::to_string(late) + ": tick " + std::to_string(late_tick) +

@@ -51,6 +51,9 @@ struct KeyFile {
   std::vector<uint32_t> readings;  // the clock lines' readings, in file order
   bool has_end = false;            // a recording's end line was read
   EndLine end;
+  // The last line of a recording without its end line, when no newline follows it: cut
+  // off as it was written, so it may read as a line that was never written. 0: none.
+  int cut_line = 0;
 };
 
 // Parses a whole key file. On failure *error reads "NAME:LINE: what is wrong", or

@@ -80,6 +80,12 @@ int Run(int argc, char** argv) {
     std::string text;
     if (!ReadInputFile(options.keys_path, kMaxKeyFileBytes, KeyFileLimitText(), &text, &error)) return Fail(error);
     if (!ParseKeyFile(text, options.keys_path, &keys, &error)) return Fail(error);
+    // A recording cut off inside its last line: that line may read as one never written
+    // (a clock reading with its last digits gone), and the run would not be the game.
+    if (keys.cut_line != 0) {
+      return Fail(options.keys_path + ":" + std::to_string(keys.cut_line) +
+                  ": the line is cut short (no newline after it, in a recording): leave it out to play the rest");
+    }
   }
   // A recording runs to its end unless told otherwise. One cut short by a crash has clock
   // lines but no end line: it runs through its last line and no further, since a tick past
