@@ -7,6 +7,9 @@
 #   wayland.sh PELLUX SEAT_MODULE OUT
 set -uo pipefail
 pellux=$1 seat=$2 out=$3
+# the desktop entry's name (dist/NAME.desktop.in)
+entries=("$(dirname "$0")"/../../dist/*.desktop.in)
+app_id_wanted=$(basename "${entries[0]}" .desktop.in)
 fail() { echo "wayland: FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/xvfb.sh"  # wait_exit
 need_tools weston
@@ -62,6 +65,9 @@ play() {
   [ -n "$client" ] || fail "x$scale: no window titled 'Pellux 1.0 BETA' appeared"
   [ "$commits" -ge 30 ] || fail "x$scale: the window shows no new frames (only $commits commits)"
   echo "wayland: x$scale: window appeared; $commits frames committed"
+  # Its app_id is the desktop entry's name, which docks match to show the game's icon.
+  app_id=$(grep -F "$client rq" "$log" | grep -o 'set_app_id("[^"]*")' | sort -u)
+  [ "$app_id" = "set_app_id(\"$app_id_wanted\")" ] || fail "x$scale: the window's app_id: ${app_id:-none}"
 
   kill -TERM "$game_pid"
   wait_exit "$game_pid"

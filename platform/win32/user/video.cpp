@@ -84,9 +84,16 @@ void ChoosePresentPath(const char* driver) {
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
+// On Wayland the window's app_id names the desktop entry, so that a dock shows the game's
+// icon for the window; SDL would take the program's name, which names no entry there. (On
+// X11 the program's name is the WM_CLASS, and the entry's StartupWMClass names it.) One
+// the player set stays.
+void NameTheApp() { SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLUX_APP_ID, 0); }
+
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
 // what was tried and why each failed.
 bool StartVideo(std::string* error) {
+  NameTheApp();
   const std::vector<std::string> drivers = DriversToTry();
   if (drivers.empty()) {
     *error = kNoDisplay;
