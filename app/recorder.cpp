@@ -35,7 +35,14 @@ std::FILE* CreateNew(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
   if (fd < 0) return nullptr;
   std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) close(fd);
+  if (file == nullptr) {
+    // Made, but of no use (no memory for the stream): removed, or it would stand in the
+    // way of every later recording into the same FILE as one a crash left.
+    const int saved = errno;
+    close(fd);
+    std::remove(path.c_str());
+    errno = saved;
+  }
   return file;
 }
 

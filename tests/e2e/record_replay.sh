@@ -4,9 +4,10 @@
 # (pellux --replay), whose last frame must be pellux-sim's frame of the same tick, pixel
 # for pixel. Bad recordings are refused before any window opens.
 #
-#   record_replay.sh PELLUX PELLUX_SIM OUT
+#   record_replay.sh PELLUX PELLUX_SIM OUT FAIL_FDOPEN
+#     FAIL_FDOPEN  a library that, preloaded, makes fdopen fail (tests/e2e/fail_fdopen.c)
 set -uo pipefail
-pellux=$1 sim=$2 out=$3
+pellux=$1 sim=$2 out=$3 fail_fdopen=$4
 mkdir -p "$out"
 rm -rf "$out"/frames "$out"/*.png "$out"/*.keys "$out"/*.partial
 
@@ -45,6 +46,13 @@ status=$?
 [ "$status" -eq 1 ] && [ "${err#pellux: cannot open a window: }" != "$err" ] && [ "$(wc -l <<<"$err")" -eq 1 ] ||
   fail "--record without a display: status $status, stderr '$err'"
 [ ! -e "$out/nowindow.keys" ] && [ ! -e "$out/nowindow.keys.partial" ] || fail "--record without a window left a file"
+# The file made, but no stream for it (memory gone): refused, and nothing left that
+# would stand in the way of the next recording into the same FILE.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$fail_fdopen" "$pellux" --record "$out/nomemory.keys" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] && [ "$err" = "pellux: $out/nomemory.keys.partial: cannot create: Cannot allocate memory" ] ||
+  fail "--record with no stream to be had: status $status, stderr '$err'"
+[ ! -e "$out/nomemory.keys.partial" ] || fail "--record with no stream to be had left nomemory.keys.partial behind"
 note "bad recordings and an unwritable file are refused before a window opens; no window, no file"
 
 start_xvfb
