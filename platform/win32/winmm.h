@@ -29,4 +29,7 @@ MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_
 // returns, no callback of the timer is running and none will begin. Called from the
 // timer's own callback it stops the timer without waiting for itself. MMSYSERR_INVALPARAM
 // for an id that names no running timer.
+// Unlike Windows, which runs every timer's callbacks on one thread, each timer here has a
+// thread of its own, so two timers' callbacks may run at once: two callbacks that each
+// stop the other timer wait for each other for good. The game has one timer.
 MMRESULT timeKillEvent(UINT uTimerID);
