@@ -120,13 +120,7 @@ play 15
 # does the recording.
 "$pellux" 2>/dev/null &
 other_pid=$!
-other=
-for _i in $(seq 100); do
-  other=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | grep -vx "$wid" | head -n 1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "the second window did not appear"
+wait_for_other_window "$wid"
 xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
 wait_lines ' up LEFT$' 1
 xdotool key --clearmodifiers alt+F4

@@ -73,6 +73,19 @@ wait_for_window() {
   fail "no window titled 'Pellux 1.0 BETA' appeared"
 }
 
+# wait_for_other_window FIRST [SECONDS]: waits for a second game window besides the
+# window FIRST (default 10 s) and sets other to it.
+wait_for_other_window() {
+  local first=$1 tries=$((${2:-10} * 10)) _i
+  other=
+  for _i in $(seq "$tries"); do
+    other=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | grep -vx "$first" | head -n 1)
+    [ -n "$other" ] && return 0
+    sleep 0.1
+  done
+  fail "the second window did not appear"
+}
+
 # wait_exit PID [SECONDS]: waits for PID to end and sets status; fails past SECONDS (5).
 wait_exit() {
   local pid=$1 tries=$((${2:-5} * 10)) _i

@@ -43,13 +43,7 @@ wait_lines ' down LEFT$'
 
 "$pellux" 2>/dev/null &
 other_pid=$!
-other=
-for _i in $(seq 300); do
-  other=$(xdotool search --onlyvisible --name '^Pellux 1.0 BETA$' 2>/dev/null | grep -vx "$game" | head -n 1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "the second window did not appear"
+wait_for_other_window "$game" "$window_wait"
 focus "$other"
 xdotool keyup Left
 wait_lines ' up LEFT$'
