@@ -30,8 +30,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --debug with the proto scope writes every request of every client into the log.
-XDG_RUNTIME_DIR=$runtime weston --no-config -B headless-backend.so --use-pixman -S "$socket" \
+# --debug with the proto scope writes every request of every client into the log. The
+# seat's keyboard takes its commands from a named pipe (tests/e2e/weston_seat.c).
+seat_fifo=$runtime/seat
+mkfifo "$seat_fifo" || fail "cannot make $seat_fifo"
+XDG_RUNTIME_DIR=$runtime PELLUX_TEST_SEAT_FIFO=$seat_fifo weston --no-config -B headless-backend.so --use-pixman -S "$socket" \
   --modules="$seat" --idle-time=0 --debug -l proto --log="$log" 2>"$out/weston.stderr" &
 weston_pid=$!
 for _ in $(seq 100); do
@@ -84,6 +87,36 @@ status=$?
 [ "$status" -eq 1 ] || fail "without a window surface: exit status $status, not 1"
 [ "$err" = "pellux: cannot open a window: the wayland driver gives the window no surface to draw on" ] ||
   fail "without a window surface, stderr: $err"
+# Num Lock on before the game starts: the keypad gives its digits (keypad 8 VK_NUMPAD8,
+# 0x68), and after one press of Num Lock its arrows (UP). SDL alone has Num Lock off
+# until its key is pressed, the keypad the other way round. Keys by evdev code: Enter 28,
+# keypad 8 72, Num Lock 69.
+seen=$(wc -l <"$log")
+echo numlock >"$seat_fifo"
+rm -f "$out/numlock.keys"
+"${wayland_env[@]}" "$pellux" --record "$out/numlock.keys" 2>"$out/pellux.stderr" &
+game_pid=$!
+commits=0
+for _ in $(seq 100); do
+  commits=$(tail -n "+$((seen + 1))" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
+  [ "$commits" -ge 10 ] && break
+  sleep 0.1
+done
+[ "$commits" -ge 10 ] || fail "Num Lock: the game's window shows no frames"
+for command in "key 28 1" "key 28 0" "key 72 1" "key 72 0" "key 69 1" "key 69 0" "key 72 1" "key 72 0"; do
+  echo "$command" >"$seat_fifo"
+  sleep 0.1
+done
+sleep 0.2
+kill -TERM "$game_pid"
+wait_exit "$game_pid"
+game_pid=
+[ "$status" -eq 0 ] || fail "Num Lock: exit status $status: $(cat "$out/pellux.stderr")"
+keys=$(grep -E '^[0-9]+ (down|up) ' "$out/numlock.keys" | cut -d' ' -f2- | paste -sd ' ')
+[ "$keys" = "down RETURN up RETURN down 0x68 up 0x68 down 0x90 up 0x90 down UP up UP" ] ||
+  fail "Num Lock on at the start: the recorded keys are '$keys'"
+echo "wayland: Num Lock on at the start: the keypad gives its digits, then after Num Lock its arrows"
+
 # The compositor goes away under a game being recorded (last: this ends weston): SDL
 # reports it as a quit, as it does a signal, and the game tells them apart.
 seen=$(wc -l <"$log")

@@ -4,6 +4,7 @@
 
 #include "present_scale.h"
 #include "video.h"
+#include "wayland_locks.h"
 #include "win32/dialog_template.h"
 #include "win32/kernel.h"
 #include "win32/kernel/last_error.h"
@@ -98,6 +99,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
   // window surface (another image of the window's size) is never made.
   window->front.AttachWindow(window->sdl, window->scale);
   window->sdl_id = SDL_GetWindowID(window->sdl);
+  WaylandWatchLocks(window->sdl);
   X11SetFrameWish(window->sdl, FrameWishOf(dlg.style));  // SDL asks for every box
   SDL_StopTextInput();                                   // keys only; no character messages, no input method
 

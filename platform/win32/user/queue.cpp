@@ -8,6 +8,7 @@
 #include "display_lost.h"
 #include "keys.h"
 #include "video.h"
+#include "wayland_locks.h"
 #include "window.h"
 
 namespace {
@@ -55,7 +56,7 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   WindowPtr window = KeyboardWindow(key.windowID);
   if (window == nullptr || window->destroying) return;
   const bool down = key.type == SDL_KEYDOWN;
-  UINT vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.mod);
+  UINT vk = VirtualKeyFromSdl(key.keysym.sym, WaylandModifiers(key.keysym.mod));
   const size_t scancode = static_cast<size_t>(key.keysym.scancode);
   if (scancode < window->pressed_as.size()) {
     BYTE& pressed = window->pressed_as[scancode];

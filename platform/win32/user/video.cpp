@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display_reason.h"
+#include "wayland_locks.h"
 #include "win32/user.h"
 #include "x11_window.h"
 
@@ -159,6 +160,7 @@ bool VideoAcquire(std::string* error) {
 void VideoRelease() {
   if (windows_open == 0 || --windows_open > 0) return;
   std::lock_guard lock(video_mutex);
+  WaylandStopWatchingLocks();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_up = false;
 }
