@@ -87,22 +87,28 @@ status=$?
 [ "$status" -eq 1 ] || fail "without a window surface: exit status $status, not 1"
 [ "$err" = "pellux: cannot open a window: the wayland driver gives the window no surface to draw on" ] ||
   fail "without a window surface, stderr: $err"
+# record FILE COMMITS WHAT: starts the game recording into FILE and waits until its window
+# has committed COMMITS frames; sets game_pid.
+record() {
+  local seen commits=0 _
+  seen=$(wc -l <"$log")
+  rm -f "$1" "$1.partial"
+  "${wayland_env[@]}" "$pellux" --record "$1" 2>"$out/pellux.stderr" &
+  game_pid=$!
+  for _ in $(seq 100); do
+    commits=$(tail -n "+$((seen + 1))" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
+    [ "$commits" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: the game's window shows no frames"
+}
+
 # Num Lock on before the game starts: the keypad gives its digits (keypad 8 VK_NUMPAD8,
 # 0x68), and after one press of Num Lock its arrows (UP). SDL alone has Num Lock off
 # until its key is pressed, the keypad the other way round. Keys by evdev code: Enter 28,
 # keypad 8 72, Num Lock 69.
-seen=$(wc -l <"$log")
 echo numlock >"$seat_fifo"
-rm -f "$out/numlock.keys"
-"${wayland_env[@]}" "$pellux" --record "$out/numlock.keys" 2>"$out/pellux.stderr" &
-game_pid=$!
-commits=0
-for _ in $(seq 100); do
-  commits=$(tail -n "+$((seen + 1))" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
-  [ "$commits" -ge 10 ] && break
-  sleep 0.1
-done
-[ "$commits" -ge 10 ] || fail "Num Lock: the game's window shows no frames"
+record "$out/numlock.keys" 10 "Num Lock"
 for command in "key 28 1" "key 28 0" "key 72 1" "key 72 0" "key 69 1" "key 69 0" "key 72 1" "key 72 0"; do
   echo "$command" >"$seat_fifo"
   sleep 0.1
@@ -119,17 +125,7 @@ echo "wayland: Num Lock on at the start: the keypad gives its digits, then after
 
 # The compositor goes away under a game being recorded (last: this ends weston): SDL
 # reports it as a quit, as it does a signal, and the game tells them apart.
-seen=$(wc -l <"$log")
-rm -f "$out/game.keys" "$out/game.keys.partial"
-"${wayland_env[@]}" "$pellux" --record "$out/game.keys" 2>"$out/pellux.stderr" &
-game_pid=$!
-commits=0
-for _ in $(seq 100); do
-  commits=$(tail -n "+$((seen + 1))" "$log" | grep -c 'wl_surface@[0-9]*\.commit()')
-  [ "$commits" -ge 30 ] && break
-  sleep 0.1
-done
-[ "$commits" -ge 30 ] || fail "compositor lost: the game's window shows no frames"
+record "$out/game.keys" 30 "compositor lost"
 kill -KILL "$weston_pid"
 wait "$weston_pid" 2>/dev/null
 weston_pid=
