@@ -113,7 +113,11 @@ for command in "key 28 1" "key 28 0" "key 72 1" "key 72 0" "key 69 1" "key 69 0"
   echo "$command" >"$seat_fifo"
   sleep 0.1
 done
-sleep 0.2
+# until the last release is in the recording (a tick writes its keys)
+for _ in $(seq 100); do
+  [ "$(grep -cE '^[0-9]+ up ' "$out/numlock.keys.partial" 2>/dev/null)" -ge 4 ] && break
+  sleep 0.1
+done
 kill -TERM "$game_pid"
 wait_exit "$game_pid"
 game_pid=
