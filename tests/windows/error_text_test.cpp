@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/code_page_args.h"
+#include "error_line.h"
 
 namespace {
 
