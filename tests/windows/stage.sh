@@ -2,8 +2,8 @@
 # The Windows stage of scripts/test: the Windows build (scripts/build-windows) against the
 # Linux one, under Wine in a prefix of the build's own.
 #   1. the import tables of pellux.exe and pellux-sim.exe name only the system's DLLs, both
-#      are hardened (ASLR, DEP, the stack protector, _FORTIFY_SOURCE), and the players' zip
-#      holds them, hardened still, with the README and the licence;
+#      are hardened (ASLR, DEP, the stack protector, _FORTIFY_SOURCE on every object), and
+#      the players' zip holds them, hardened still, with the README and the licence;
 #   2. the game, surface, frame and wide-font tests built for Windows, the soak (an hour
 #      of play, 1,850 bullets) and the stress test (the game window opened and closed 300
 #      times with ticks running, against the system's user32 and winmm), through ctest;
@@ -80,12 +80,30 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
   done
   note "$(basename "$exe") imports only" $dlls
   pe_hardened "$exe"
-  # The stack protector's guard and _FORTIFY_SOURCE's checked calls, from libssp.
+  # The stack protector's guard and the checks' failure handler, from libssp.
   symbols=$(x86_64-w64-mingw32-nm "$exe") || fail "cannot list the symbols of $exe"
   grep -q ' __stack_chk_guard$' <<<"$symbols" || fail "$(basename "$exe") is built without the stack protector"
-  grep -Eq ' T __[a-z0-9_]+_chk$' <<<"$symbols" || fail "$(basename "$exe") holds no call checked by _FORTIFY_SOURCE"
-  note "$(basename "$exe"): ASLR (dynamic base, high-entropy VA), DEP, stack protector, _FORTIFY_SOURCE"
+  grep -q ' T __chk_fail$' <<<"$symbols" || fail "$(basename "$exe") is linked without libssp's checked calls"
+  note "$(basename "$exe"): ASLR (dynamic base, high-entropy VA), DEP, stack protector"
 done
+# _FORTIFY_SOURCE leaves no mark in a program whose copies all have sizes the compiler
+# can see, so it is proved on the build: every object compiled optimised with the checked
+# calls and the stack protector asked for, and the compiler making a checked call of a
+# copy it cannot bound.
+commands=$(grep '"command":' "$windows/compile_commands.json") || fail "$windows/compile_commands.json lists no compile"
+unhardened=$(grep -v -e '-D_FORTIFY_SOURCE=[1-9]' <<<"$commands"
+             grep -v -e ' -fstack-protector-strong ' <<<"$commands"
+             grep -v -E -e ' -O([1-3sgz]|fast)? ' <<<"$commands"
+             grep -e ' -O0 ' <<<"$commands")
+[ -z "$unhardened" ] || fail "compiled without _FORTIFY_SOURCE, the stack protector or the optimiser: $(head -1 <<<"$unhardened")"
+cxx=$(sed -n 's/^[[:space:]]*"command": "\([^ ]*g++[^ ]*\) .*/\1/p' <<<"$commands" | head -1)
+printf '#include <cstring>\nchar buffer[8];\nvoid Copy(const char* s, std::size_t n) { std::memcpy(buffer, s, n); }\n' \
+  >"$out/fortify_probe.cpp"
+"$cxx" -O2 -D_FORTIFY_SOURCE=2 -c "$out/fortify_probe.cpp" -o "$out/fortify_probe.o" ||
+  fail "$cxx cannot compile a probe of _FORTIFY_SOURCE"
+x86_64-w64-mingw32-nm "$out/fortify_probe.o" | grep -q ' U __memcpy_chk$' ||
+  fail "$cxx makes no checked call with _FORTIFY_SOURCE"
+note "$(grep -c . <<<"$commands") objects compiled with _FORTIFY_SOURCE (checked calls: $(basename "$cxx"))"
 # The players' zip, when scripts/build-windows --zip made one: the two programs, the README
 # and the licences the README names (the game's; the runtime's linked into the programs),
 # in one folder.
