@@ -67,6 +67,11 @@ std::string OutsideCodePageError(const std::string& argument, unsigned code_page
          "), shown as '?': only names in that code page can be opened";
 }
 
+std::string TextInCodePage(const std::string& utf8, unsigned code_page) {
+  const std::wstring wide = Widen(utf8);
+  return Convert(wide.data(), static_cast<int>(wide.size()), code_page, nullptr);
+}
+
 std::string CommandLineRefusal() {
   const unsigned code_page = GetACP();
   const std::string lost = ArgumentOutsideCodePage(GetCommandLineW(), code_page);

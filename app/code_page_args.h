@@ -14,6 +14,10 @@ std::string ArgumentOutsideCodePage(const wchar_t* command_line, unsigned code_p
 // The refusal for such an argument, without the program's name.
 std::string OutsideCodePageError(const std::string& argument, unsigned code_page);
 
+// A UTF-8 text (a state summary, whose texts are Korean) in code_page, each character it
+// lacks shown as '?': for a message line whose file name is in that code page.
+std::string TextInCodePage(const std::string& utf8, unsigned code_page);
+
 // The two above on this program's own command line and the system's code page: the
 // refusal for its first argument outside it, empty when every argument fits.
 std::string CommandLineRefusal();

@@ -1,9 +1,12 @@
 #include "app/replay.h"
 
 #include "crt/clock.h"
-#include "error_line.h"
 #include "input_file.h"
 #include "state_summary.h"
+#include "win32api.h"
+#ifdef _WIN32
+#include "app/code_page_args.h"
+#endif
 
 namespace {
 
@@ -84,8 +87,12 @@ bool CReplay::EndTick(const CGame& game, std::string* problem) {
   std::string summary;
   AppendStateSummary(&summary, m_file.end.tick, game);
   if (summary != m_file.end.summary) {
+#ifdef _WIN32
+    // The line names the file in the ANSI code page; the summary goes in the same one.
+    summary = TextInCodePage(summary, GetACP());
+#endif
     *problem = m_strName + ":" + std::to_string(m_file.end.line) + ": the state after tick " +
-               std::to_string(m_file.end.tick) + " is not the one recorded: " + SystemText(summary);
+               std::to_string(m_file.end.tick) + " is not the one recorded: " + summary;
     return false;
   }
   return true;

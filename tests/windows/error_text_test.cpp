@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "error_line.h"
+#include "app/code_page_args.h"
 
 namespace {
 

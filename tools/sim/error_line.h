@@ -9,12 +9,3 @@
 
 // Writes line and a line end to the standard error.
 void PrintErrorLine(const std::string& line);
-
-// A UTF-8 text (a state summary, whose texts are Korean) for such a line, which is in the
-// system's encoding: on Windows the ANSI code page, each character it lacks shown as '?';
-// on Linux the text as it is.
-std::string SystemText(const std::string& utf8);
-#ifdef _WIN32
-// The same in the given code page.
-std::string TextInCodePage(const std::string& utf8, unsigned code_page);
-#endif

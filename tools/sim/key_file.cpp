@@ -226,13 +226,14 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
       start = end + 1;
     }
     // A recording is written a whole line at a time; an end line without its newline was cut.
-    if (file.has_end && static_cast<size_t>(file.end.line) == number && text.back() != '\n') {
+    // So was the last line of one without its end line (a crash, lost power), which may
+    // still read as a line: a clock reading or a key code with its last digits gone.
+    const bool last_line_open = number != 0 && text.back() != '\n';
+    if (last_line_open && file.has_end && static_cast<size_t>(file.end.line) == number) {
       *error = name + ":" + std::to_string(number) + ": the end line is cut short (no newline after it)";
       return false;
     }
-    // So was the last line of one without its end line (a crash, lost power), which may
-    // still read as a line: a clock reading or a key code with its last digits gone.
-    if (!file.has_end && !file.clocks.empty() && text.back() != '\n') file.cut_line = static_cast<int>(number);
+    if (last_line_open && !file.has_end && !file.clocks.empty()) file.cut_line = static_cast<int>(number);
     uint32_t late_tick = 0;
     if (int late = file.has_end ? FirstLineAfterTheEnd(file, &late_tick) : 0; late != 0) {
       *error = name + ":" + std::to_string(late) + ": tick " + std::to_string(late_tick) +
