@@ -198,8 +198,10 @@ std::string GameUsage() {
          "whole recording.\n";
 }
 
-std::string GameVersion() {
-  std::string text = "pellux " PELLUX_VERSION;
+std::string ProgramVersion(const char* program) {
+  std::string text = std::string(program) + " " PELLUX_VERSION;
   if (std::strlen(PELLUX_COMMIT) > 0) text += " (commit " PELLUX_COMMIT ")";
   return text + "\n";
 }
+
+std::string GameVersion() { return ProgramVersion("pellux"); }

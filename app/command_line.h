@@ -35,3 +35,6 @@ bool ParseGameOptions(const std::vector<std::string>& args, const char* scale_en
 // The texts --help and --version print, each ending in a newline.
 std::string GameUsage();
 std::string GameVersion();
+
+// The --version line of a program of this build ("pellux-sim 1.0.0 (commit ...)").
+std::string ProgramVersion(const char* program);

@@ -238,7 +238,7 @@ void PrintProcess(const JsonValue& root) {
       "load average at the start: %s):\n\n",
       m.count("ready") ? m["ready"].runs : 0, load.c_str());
   std::printf(
-      "The ready screen is build/pellux as shipped; play and the game-over screen are its bench build\n"
+      "The ready screen is build/pellux as scripts/play builds it; play and the game-over screen are its bench build\n"
       "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
       "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
       "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"

@@ -80,12 +80,14 @@ metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | 
 # pellux --version needs no display: it runs here before the X server starts.
 game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$usr/games/pellux" --version 2>&1 |
   sed -n '1s/^pellux \([^ ]*\).*/\1/p')
-for found in "pellux --version:$game_version" "changelog:$changelog_version" "metainfo:$metainfo_version" \
+sim_version=$(timeout 10 "$usr/games/pellux-sim" --version 2>&1 | sed -n '1s/^pellux-sim \([^ ]*\).*/\1/p')
+for found in "pellux --version:$game_version" "pellux-sim --version:$sim_version" "changelog:$changelog_version" \
+    "metainfo:$metainfo_version" \
     "pellux.6:$(zcat "$usr/share/man/man6/pellux.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')" \
     "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
   [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
 done
-passed "the package, pellux --version, its changelog, metainfo and manual pages all say version $version"
+passed "the package, pellux --version, pellux-sim --version, its changelog, metainfo and manual pages all say version $version"
 
 # lintian prints nothing when the package is clean; its notice about running as root
 # (CI machines often do) is not about the package.
@@ -98,6 +100,17 @@ for wanted in 'fonts-baekmuk | fonts-nanum' libsdl2- libfreetype libfontconfig; 
   case "$depends" in *"$wanted"*) ;; *) fail "the package's Depends lack $wanted: $depends" ;; esac
 done
 passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
+
+# No private copy of the C++ runtime in the package's programs: they load the system's,
+# which Depends names, so that its fixes reach them.
+for program in pellux pellux-sim; do
+  needed=$(readelf -d "$tree/$program" | sed -n 's/^.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  for library in libstdc++.so.6 libgcc_s.so.1; do
+    grep -qx "$library" <<<"$needed" || fail "the package's $program does not load $library: a copy is linked into it"
+  done
+done
+case "$depends" in *libstdc++6*) ;; *) fail "the package's Depends lack libstdc++6: $depends" ;; esac
+passed "the package's programs load the system's C++ runtime (libstdc++6), no copy of it inside"
 
 # Nothing of the machine or the hour of the build in the .deb: every time in it, the ar
 # members' and the files', is SOURCE_DATE_EPOCH (scripts/package takes the changelog's

@@ -39,6 +39,7 @@ TEST(SimOptions, DefaultsAndValues) {
   EXPECT_EQ(o.frames_dir, "--odd") << "a folder named like an option, given with =";
   EXPECT_EQ(Parse({"--ticks", "5", "--help"}, &o, &error), ParseOutcome::kHelp);
   EXPECT_EQ(Parse({"-h"}, &o, &error), ParseOutcome::kHelp);
+  EXPECT_EQ(Parse({"--ticks", "5", "--version"}, &o, &error), ParseOutcome::kVersion);
 }
 
 TEST(SimOptions, RejectsBadOptionsWithAMessage) {

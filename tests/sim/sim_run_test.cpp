@@ -234,6 +234,10 @@ TEST(SimRun, HelpAndEmptyRuns) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--autopilot"), std::string::npos);
   EXPECT_NE(help.out.find("'T down KEY'"), std::string::npos);
+  SimResult version = RunSim({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("pellux-sim 1.0.0", 0), 0u) << version.out;
+  EXPECT_EQ(Lines(version.out).size(), 1u) << version.out;
   SimResult none = RunSim({"--ticks", "0"});
   EXPECT_EQ(none.exit_code, 0);
   EXPECT_EQ(Lines(none.out).size(), 1u) << "only the state after Setup";

@@ -19,6 +19,7 @@
 #include "options.h"
 #include "state_dump.h"
 #include "state_summary.h"
+#include "app/command_line.h"
 #include "crt/clock.h"
 
 #ifdef _WIN32
@@ -47,11 +48,11 @@ uint32_t LastTick(const KeyFile& keys) {
   return last;
 }
 
-// --help: exit status 1, with one line, when the text cannot be written (a full disk, a
-// closed output), as when a run's output cannot.
-int PrintUsage() {
+// --help and --version: exit status 1, with one line, when the text cannot be written (a
+// full disk, a closed output), as when a run's output cannot.
+int PrintText(const char* text) {
   errno = 0;
-  if (fputs(UsageText(), stdout) >= 0 && fflush(stdout) == 0) return 0;
+  if (fputs(text, stdout) >= 0 && fflush(stdout) == 0) return 0;
   fprintf(stderr, "pellux-sim: standard output: cannot write: %s\n", strerror(errno != 0 ? errno : EIO));
   return 1;
 }
@@ -70,7 +71,8 @@ int Run(int argc, char** argv) {
   SimOptions options;
   std::string error;
   switch (ParseOptions(argc, argv, &options, &error)) {
-    case ParseOutcome::kHelp: return PrintUsage();
+    case ParseOutcome::kHelp: return PrintText(UsageText());
+    case ParseOutcome::kVersion: return PrintText(ProgramVersion("pellux-sim").c_str());
     case ParseOutcome::kError: return Fail(error);
     case ParseOutcome::kRun: break;
   }

@@ -7,6 +7,7 @@
 const char* UsageText() {
   return "usage: pellux-sim [--ticks N] [--keys FILE] [--clock-start MS] [--tick-ms MS]\n"
          "                  [--dump summary|full] [--frames DIR] [--every K] [--autopilot]\n"
+         "       pellux-sim --help | --version\n"
          "\n"
          "Runs the game headless on a virtual clock and prints its state after every tick.\n"
          "\n"
@@ -15,13 +16,14 @@ const char* UsageText() {
          "                     file at least through its last line)\n"
          "  --keys FILE        key events, one a line: 'T down KEY' or 'T up KEY', and the\n"
          "                     clock's readings of a tick: 'T clock MS [MS ...]'\n"
-         "  --clock-start MS   tick counter when the game is set up (default 0)\n"
+         "  --clock-start MS   the clock's reading in ms when the game is set up (default 0)\n"
          "  --tick-ms MS       milliseconds between ticks (default 30)\n"
          "  --dump MODE        summary: one line a tick; full: also every bullet and star\n"
          "  --frames DIR       write the frame of every K-th tick as DIR/frame-NNNNNN.png\n"
          "  --every K          with --frames: every K ticks, from tick 0 (default 1)\n"
          "  --autopilot        press Enter on the ready screen and steer away from bullets\n"
-         "  --help             this text\n"
+         "  --help, -h         this text\n"
+         "  --version          print the version and exit\n"
          "\n"
          "KEY is RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE or a virtual-key code in hex\n"
          "(0x41). T counts from 0; '#' starts a comment. A key file holds at most 64 MiB,\n"
@@ -35,6 +37,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, SimOptions* options
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return ParseOutcome::kHelp;
+    if (arg == "--version") return ParseOutcome::kVersion;
     if (arg == "--autopilot") {
       parsed.autopilot = true;
       continue;

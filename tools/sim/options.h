@@ -18,7 +18,7 @@ struct SimOptions {
   uint32_t every = 1;      // with frames_dir: a frame every this many ticks
 };
 
-enum class ParseOutcome { kRun, kHelp, kError };
+enum class ParseOutcome { kRun, kHelp, kVersion, kError };
 
 // Reads argv[1..argc-1]. kError leaves the message (without the "pellux-sim: " prefix)
 // in *error.
