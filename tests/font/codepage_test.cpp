@@ -172,4 +172,28 @@ TEST(FontCodePage, WideCharToMultiByteSizesAndRefusesAsWindowsDoes) {
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, 3, out, sizeof out, "?", nullptr), 0) << "UTF-8 takes no default";
 }
 
+// MultiByteToWideChar, the Win32 face of code page 949 (pellux-sim's texts go through it):
+// each bad byte or unassigned pair one U+FFFD, and nothing after it lost or read past.
+TEST(FontCodePage, MultiByteToWideCharReplacesBadBytesAndKeepsTheRest) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"game text", fonttest::kCount, u"총알:50"},
+      {"an unassigned pair first",
+       "\xA2\xE8"
+       "AB",
+       u"\uFFFDAB"},
+      {"an unassigned pair last", "A\xA2\xE8", u"A\uFFFD"},
+      {"a lead byte before a space", "\xC1 Z", u"\uFFFD Z"},
+      {"a lone lead byte at the end", "A\xC1", u"A\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    WCHAR out[16];
+    const int n = MultiByteToWideChar(949, 0, c.bytes.data(), static_cast<int>(c.bytes.size()), out, 16);
+    EXPECT_EQ(std::u16string(out, out + std::max(n, 0)), c.expected) << c.name;
+  }
+}
+
 }  // namespace

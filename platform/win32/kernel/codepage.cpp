@@ -19,34 +19,44 @@ constexpr UINT kKorean = 949;
 
 class Converter {
  public:
-  Converter() : m_cd(iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949")) {}
+  Converter() : cd_(iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949")) {}
   ~Converter() {
-    if (ok()) iconv_close(m_cd);
+    if (ok()) iconv_close(cd_);
   }
-  bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-  // The bytes as UTF-16 units; bad bytes become U+FFFD one by one.
+  // The bytes as UTF-16 units; a byte that starts no character, or a pair the code page
+  // leaves unassigned, becomes one U+FFFD. Each character goes to iconv alone: glibc's
+  // converter passes over an unassigned pair (0xA2 0xE8) before it reports it, so where
+  // it stops after an error says nothing of where the bad bytes began.
   void Convert(const char* bytes, size_t length, std::vector<WCHAR>* out) {
-    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(bytes);  // iconv's signature; it never writes there
-    size_t inLeft = length;
-    while (inLeft > 0) {
-      WCHAR chunk[128];
-      char* dst = reinterpret_cast<char*>(chunk);
-      size_t dstLeft = sizeof chunk;
-      size_t done = iconv(m_cd, &in, &inLeft, &dst, &dstLeft);
-      out->insert(out->end(), chunk, reinterpret_cast<WCHAR*>(dst));
-      if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-        out->push_back(0xFFFD);
-        ++in;
-        --inLeft;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+    size_t i = 0;
+    while (i < length) {
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead < 0x80) {
+        out->push_back(lead);
+        ++i;
+        continue;
       }
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      char* in = const_cast<char*>(bytes + i);  // iconv's signature; it never writes there
+      size_t inLeft = std::min<size_t>(2, length - i);
+      WCHAR units[2];
+      char* dst = reinterpret_cast<char*>(units);
+      size_t dstLeft = sizeof units;
+      const bool ok = iconv(cd_, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+      const size_t used = static_cast<size_t>(in - (bytes + i));
+      if (ok) {
+        out->insert(out->end(), units, reinterpret_cast<WCHAR*>(dst));
+      } else {
+        out->push_back(0xFFFD);
+      }
+      i += std::max<size_t>(used, 1);
     }
   }
 
  private:
-  iconv_t m_cd;
+  iconv_t cd_;
 };
 
 }  // namespace
