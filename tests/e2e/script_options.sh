@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The scripts that take options refuse any other before they install, build or measure
-# anything: one line naming the option, exit status 2. scripts/deps refuses what it cannot
+# anything: one line naming the option, exit status 2; each answers --help with what it
+# does. scripts/deps refuses what it cannot
 # install in one line too, exit status 1. The tools they would reach first
 # are stubs here, so a script that takes a bad option for a run fails fast instead of
 # starting one.
@@ -23,9 +24,20 @@ while IFS='|' read -r script arg want; do
   [ "$status" -eq 2 ] && [ "$err" = "$want" ] || fail "$script $arg: exit status $status, stderr '$err'"
 done <<'CASES'
 scripts/bench|--quik|bench: unknown option --quik (scripts/bench [--quick])
-scripts/bench|--help|bench: unknown option --help (scripts/bench [--quick])
 scripts/test|--quik|scripts/test: unknown option --quik (--quick, --no-windows)
 CASES
+
+# -h and --help: the script's own comment on standard output, exit status 0, and nothing
+# installed, built or run (scripts/play's --help is the game's, and builds it first).
+for script in bench bench-compare build build-windows configure deps package source-date test; do
+  first=$(sed -n '2s/^# //p' "scripts/$script")
+  for arg in -h --help; do
+    text=$(PATH="$out/bin:$PATH" "scripts/$script" "$arg" 2>"$out/err")
+    status=$?
+    [ "$status" -eq 0 ] && [ ! -s "$out/err" ] && [ "$(head -n 1 <<<"$text")" = "$first" ] ||
+      fail "scripts/$script $arg: exit status $status, stdout '$(head -n 1 <<<"$text")', stderr '$(cat "$out/err")'"
+  done
+done
 
 # scripts/deps, which every script runs first: a package list that is not there, and
 # packages missing where nothing may install them (not root, no sudo). PATH holds only
@@ -46,5 +58,5 @@ done <<CASES
 $out/none.txt|deps: $out/none.txt: no such package list
 $out/one.txt|deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root
 CASES
-[ $failed -eq 0 ] && echo "script options: every bad option and every set-up that cannot install refused before anything ran"
+[ $failed -eq 0 ] && echo "script options: every bad option and every set-up that cannot install refused before anything ran; --help answered"
 exit $failed
