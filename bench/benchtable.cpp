@@ -137,6 +137,10 @@ std::string Fmt(const char* format, double v) {
   return buf;
 }
 
+// A time in microseconds: two decimals, and below one microsecond three significant
+// digits, so that a call of a few nanoseconds reads as such and not as 0.01.
+std::string FmtUs(double us) { return Fmt(us < 1 ? "%.3g" : "%.2f", us); }
+
 const char* Verdict(bool met, double v) { return std::isnan(v) ? "not measured" : met ? "met" : "**missed**"; }
 
 void Row(const std::string& what, const std::string& value, const std::string& goal, const char* verdict) {
@@ -328,7 +332,7 @@ int main(int argc, char** argv) {
   std::printf("| Benchmark | us | allocs/tick | cut share |\n|---|---:|---:|---:|\n");
   for (const std::string& name : order) {
     double allocs = Counter(m, name, "allocs_per_tick"), cut = Counter(m, name, "cut_share");
-    std::printf("| %s | %s | %s | %s |\n", name.c_str(), Fmt("%.2f", Us(m, name)).c_str(),
+    std::printf("| %s | %s | %s | %s |\n", name.c_str(), FmtUs(Us(m, name)).c_str(),
                 std::isnan(allocs) ? "" : Fmt("%.3f", allocs).c_str(), std::isnan(cut) ? "" : Fmt("%.3f", cut).c_str());
   }
 

@@ -12,15 +12,15 @@ constexpr uint64_t kPowersOfTen[kMaxPrecision + 1] = {1,      10,      100,     
 // Appends to a buffer of fixed size; full once a byte did not fit.
 class Output {
  public:
-  Output(char* out, size_t size) : out_(out), size_(size) {}
+  Output(char* out, size_t size) : m_pOut(out), m_nSize(size) {}
 
   void Put(char c) {
-    if (length_ + 1 < size_) {
-      out_[length_] = c;
+    if (m_nLength + 1 < m_nSize) {
+      m_pOut[m_nLength] = c;
     } else {
-      full_ = true;
+      m_bFull = true;
     }
-    ++length_;
+    ++m_nLength;
   }
   // value's decimal digits, at least digits of them (zeros in front).
   void PutDecimal(uint64_t value, int digits = 1) {
@@ -34,16 +34,16 @@ class Output {
     while (n > 0) Put(reversed[--n]);
   }
   int Finish() {
-    if (full_) return -1;
-    out_[length_] = '\0';
-    return static_cast<int>(length_);
+    if (m_bFull) return -1;
+    m_pOut[m_nLength] = '\0';
+    return static_cast<int>(m_nLength);
   }
 
  private:
-  char* out_;
-  size_t size_;
-  size_t length_ = 0;
-  bool full_ = false;
+  char* m_pOut;
+  size_t m_nSize;
+  size_t m_nLength = 0;
+  bool m_bFull = false;
 };
 
 // The length of the conversion at fmt (just past its '%'), 0 for one not handled here.

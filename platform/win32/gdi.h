@@ -55,7 +55,7 @@
 
 #define LR_LOADFROMFILE 0x0010
 
-// More object types (GetObjectType), and the selection GetCurrentObject accepts.
+// The other object types GetObjectType answers (GetCurrentObject takes only the two above).
 #define OBJ_BRUSH 2
 #define OBJ_MEMDC 10
 

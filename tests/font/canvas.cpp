@@ -30,8 +30,6 @@ void Canvas::FillPattern() {
   for (size_t i = 0; i < store_.size(); ++i) store_[i] = BYTE((i * 37 + (i >> 7) * 11) & 0x7F);
 }
 
-void Canvas::FillBlack() { std::fill(store_.begin(), store_.end(), 0); }
-
 Changes Canvas::DiffFrom(const Canvas& before) const {
   Changes c;
   c.minX = width_;

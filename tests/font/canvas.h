@@ -36,7 +36,6 @@ class Canvas {
   void Set(int x, int y, Pixel p);
   // Every byte (guards and padding too) from a fixed non-trivial pattern.
   void FillPattern();
-  void FillBlack();
 
   // Pixels of this canvas that differ from before.
   Changes DiffFrom(const Canvas& before) const;
