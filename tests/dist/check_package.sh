@@ -130,19 +130,19 @@ odd=$(awk -v stamp="$ar_stamp" '$1 != "rw-r--r--" || $4 " " $5 " " $6 " " $7 != 
 [ -z "$odd" ] || fail "$deb: members not rw-r--r-- and dated $ar_stamp: $odd"
 passed "every file and member of $(basename "$deb") is dated $stamp, the time SOURCE_DATE_EPOCH gives"
 
-# Nor the tree's folder: the build IDs are taken over debug information that names it,
-# so every unit of the programs must name it build-package, whatever the tree is called
-# (a path with white space is left alone, as dpkg-buildflags leaves the source's).
-tree_path=$(cd "$tree" && pwd)
-if [[ ! $tree_path =~ [[:space:]] ]]; then
-  for program in pellux pellux-sim; do
-    dirs=$(readelf --debug-dump=info "$tree/$program" 2>/dev/null | sed -n 's/^.*DW_AT_comp_dir.*: //p' | sort -u)
-    [ -n "$dirs" ] || fail "$tree/$program: no debug information to read the build folder from"
-    odd=$(grep -v '^build-package\(/\|$\)' <<<"$dirs" | head -n 3 | paste -sd ' ')
-    [ -z "$odd" ] || fail "$tree/$program names its build folder as $odd, not build-package: the .deb's build IDs depend on the folder"
-  done
-  passed "the programs name their build folder build-package, whatever the tree is called"
-fi
+# Nor the folders of the checkout and the tree: the build IDs are taken over debug
+# information that names them, so every unit of the programs must name its build folder
+# build-package and no file by the checkout's own path, whatever blanks the paths hold.
+checkout=$(pwd)
+for program in pellux pellux-sim; do
+  dirs=$(readelf --debug-dump=info "$tree/$program" 2>/dev/null | sed -n 's/^.*DW_AT_comp_dir.*: //p' | sort -u)
+  [ -n "$dirs" ] || fail "$tree/$program: no debug information to read the build folder from"
+  odd=$(grep -v '^build-package\(/\|$\)' <<<"$dirs" | head -n 3 | paste -sd ' ')
+  [ -z "$odd" ] || fail "$tree/$program names its build folder as $odd, not build-package: the .deb's build IDs depend on the folder"
+  ! strings -a "$tree/$program" | grep -qF "$checkout" ||
+    fail "$tree/$program names the checkout's folder $checkout: the .deb's build IDs depend on it"
+done
+passed "the programs name their build folder build-package and never the checkout's, wherever the two are"
 
 # The source tarball (cpack's source package) holds every file git tracks, and neither
 # git's folder nor a build tree.

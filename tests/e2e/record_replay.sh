@@ -48,7 +48,11 @@ status=$?
 [ ! -e "$out/nowindow.keys" ] && [ ! -e "$out/nowindow.keys.partial" ] || fail "--record without a window left a file"
 # The file made, but no stream for it (memory gone): refused, and nothing left that
 # would stand in the way of the next recording into the same FILE.
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$fail_fdopen" "$pellux" --record "$out/nomemory.keys" 2>&1 >/dev/null)
+# LD_PRELOAD splits its list at blanks as well as colons, so the library goes by its name
+# alone and is found through LD_LIBRARY_PATH, whose list splits at colons only: a build
+# tree whose path holds a blank preloads it too.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$(dirname "$fail_fdopen")" \
+  LD_PRELOAD="$(basename "$fail_fdopen")" "$pellux" --record "$out/nomemory.keys" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 2 ] && [ "$err" = "pellux: $out/nomemory.keys.partial: cannot create: Cannot allocate memory" ] ||
   fail "--record with no stream to be had: status $status, stderr '$err'"
@@ -229,9 +233,10 @@ note "SIGTERM and SIGINT end a recording whole, status 0"
 # standard error. Without --record that is the display's connection, which the warning
 # would corrupt; with --record, the recording, which would no longer play.
 printf '<fontconfig></fontconfig>\n' >"$out/no-fonts.conf"
-for args in "" "--record $out/closed.keys"; do
-  # shellcheck disable=SC2086 # the arguments are words on purpose
-  FONTCONFIG_FILE=$out/no-fonts.conf "$pellux" $args 2>&- &
+for record in "" "$out/closed.keys"; do
+  args=()
+  [ -z "$record" ] || args=(--record "$record")
+  FONTCONFIG_FILE=$out/no-fonts.conf "$pellux" "${args[@]}" 2>&- &
   game_pid=$!
   wait_for_window "$game_pid" 10
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
@@ -239,7 +244,7 @@ for args in "" "--record $out/closed.keys"; do
   sleep 0.3
   close_with_alt_f4 "$game_pid" 10
   game_pid=
-  [ "$status" -eq 0 ] || fail "standard error closed, ${args:-no recording}: exit status $status"
+  [ "$status" -eq 0 ] || fail "standard error closed, ${record:-no recording}: exit status $status"
 done
 "$sim" --keys "$out/closed.keys" >/dev/null 2>"$out/closed.stderr" ||
   fail "the recording made with standard error closed does not play: $(cat "$out/closed.stderr")"
