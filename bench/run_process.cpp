@@ -19,6 +19,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,17 @@ pid_t Start(const Options& o, const std::string& count_file) {
   }
   if (!o.preload.empty()) {
     setenv("PELLUX_ALLOC_COUNT", count_file.c_str(), 1);
-    setenv("LD_PRELOAD", o.preload.c_str(), 1);
+    // The loader splits LD_PRELOAD at blanks as well as colons, so the library goes by
+    // its name and is found in its folder through LD_LIBRARY_PATH, split at colons only:
+    // a build tree whose path holds a blank is measured too.
+    const size_t slash = o.preload.rfind('/');
+    if (slash != std::string::npos) {
+      std::string folders = o.preload.substr(0, std::max<size_t>(slash, 1));
+      const char* old = std::getenv("LD_LIBRARY_PATH");
+      if (old != nullptr && *old != '\0') folders += std::string(":") + old;
+      setenv("LD_LIBRARY_PATH", folders.c_str(), 1);
+    }
+    setenv("LD_PRELOAD", o.preload.substr(slash == std::string::npos ? 0 : slash + 1).c_str(), 1);
   }
   execvp(o.command[0], o.command.data());
   std::perror(o.command[0]);
@@ -179,9 +190,16 @@ double PeakRssKb(pid_t pid) {
   return -1;
 }
 
+// The preloaded counter's count, or nullptr when the program did not load the counter:
+// its file is then still empty, and a read of a mapping past a file's end is a SIGBUS.
 const uint64_t* MapCounter(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return nullptr;
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(uint64_t))) {
+    close(fd);
+    return nullptr;
+  }
   void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ, MAP_SHARED, fd, 0);
   close(fd);
   return p == MAP_FAILED ? nullptr : static_cast<const uint64_t*>(p);
@@ -257,6 +275,13 @@ int main(int argc, char** argv) {
   }
   // The counter's file is the last start's: each start truncates it to a fresh count.
   const uint64_t* counter = o.preload.empty() ? nullptr : MapCounter(count_file);
+  if (!o.preload.empty() && counter == nullptr) {
+    std::fprintf(stderr, "pellux-runbench: %s: %s was not loaded into it: no allocations counted\n", o.name.c_str(),
+                 o.preload.c_str());
+    Stop(pid);
+    unlink(count_file);
+    return 1;
+  }
   std::this_thread::sleep_for(std::chrono::duration<double>(o.settle));
   const Sample a = Take(pid, counter);
   std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
