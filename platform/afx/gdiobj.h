@@ -1,6 +1,9 @@
 // CGdiObject and CFont: owners of one GDI handle each, deleted with the object.
 #pragma once
 
+#include <new>
+#include <type_traits>
+
 #include "win32api.h"
 
 class CGdiObject {
@@ -42,25 +45,30 @@ inline HGDIOBJ& TemporaryHandle(CGdiObject& object) { return object.m_hObject; }
 namespace afx_detail {
 
 // The per-thread pool behind FromHandle: a few wrappers keyed by handle, reused round
-// robin, emptied before the thread lets them go, so a temporary never deletes anything.
-// T names its handle through an overload of TemporaryHandle.
+// robin. A wrapper holds nothing but its handle, which it does not own, so the pool is
+// never destroyed: its wrappers are made in place when first needed and their memory goes
+// with the thread. A thread-local with a destructor would enter the C++ runtime's list of
+// what to destroy at a thread's end, and on Windows (mingw-w64's runtime) that list's key
+// is deleted at the process's exit under a lock that a thread the system ended while it
+// held it (the multimedia timer's, which draws through here) leaves taken: the process
+// then never exits. T names its handle through an overload of TemporaryHandle.
 template <class T, class Handle, int Count = 16>
 T* TemporaryFor(Handle handle) {
   struct Pool {
-    T objects[Count];
+    alignas(T) unsigned char storage[Count][sizeof(T)];
+    T* objects[Count] = {};
     int next = 0;
-    ~Pool() {
-      for (T& object : objects) TemporaryHandle(object) = nullptr;
-    }
   };
+  static_assert(std::is_trivially_destructible_v<Pool>);
   if (handle == nullptr) return nullptr;
   thread_local Pool pool;
-  for (T& object : pool.objects)
-    if (TemporaryHandle(object) == handle) return &object;
-  T& object = pool.objects[pool.next];
+  for (T* object : pool.objects)
+    if (object != nullptr && TemporaryHandle(*object) == handle) return object;
+  T*& slot = pool.objects[pool.next];
+  if (slot == nullptr) slot = new (pool.storage[pool.next]) T;
   pool.next = (pool.next + 1) % Count;
-  TemporaryHandle(object) = handle;
-  return &object;
+  TemporaryHandle(*slot) = handle;
+  return slot;
 }
 
 }  // namespace afx_detail

@@ -84,6 +84,11 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
   symbols=$(x86_64-w64-mingw32-nm "$exe") || fail "cannot list the symbols of $exe"
   grep -q ' __stack_chk_guard$' <<<"$symbols" || fail "$(basename "$exe") is built without the stack protector"
   grep -q ' T __chk_fail$' <<<"$symbols" || fail "$(basename "$exe") is linked without libssp's checked calls"
+  # No thread-local with a destructor: the runtime deletes the key of their list at exit
+  # under a lock that the multimedia timer's thread, ended by the system, may leave taken,
+  # and the program would hang at its exit (platform/afx/gdiobj.h).
+  ! grep -q ' __cxa_thread_atexit' <<<"$symbols" ||
+    fail "$(basename "$exe") has a thread-local with a destructor (__cxa_thread_atexit): it can hang at exit"
   note "$(basename "$exe"): ASLR (dynamic base, high-entropy VA), DEP, stack protector"
 done
 # _FORTIFY_SOURCE leaves no mark in a program whose copies all have sizes the compiler
