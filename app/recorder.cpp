@@ -56,6 +56,19 @@ std::string LimitText(size_t limit) {
   return limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
 }
 
+// The file a link names, as the recording's FILE: the recording is written beside it and
+// renamed onto it, and renamed onto the link it would replace the link, leaving the file
+// as it was (and /dev/stdout, a link, replaced for every program of the machine). A name
+// that is no link, or a link that leads nowhere, is given back as it is: the checks that
+// follow refuse what cannot be recorded into.
+std::string LinkTarget(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path path = FilePath(name);
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return name;
+  const std::filesystem::path target = std::filesystem::canonical(path, ec);
+  return ec ? name : FileName(target);
+}
+
 }  // namespace
 
 CRecorder::CRecorder(crt_tick_source base, size_t nLimit) : m_base(base), m_strText(kHeader), m_nLimit(nLimit) {}
@@ -65,11 +78,16 @@ CRecorder::~CRecorder() {
   if (m_file != nullptr) std::fclose(m_file);  // a recording not closed stays .partial
 }
 
-bool CRecorder::Create(const std::string& path, std::string* error) {
+bool CRecorder::Create(const std::string& name, std::string* error) {
   // Refused now rather than found out when the window closes: a folder in the way, a
   // file that may not be replaced, and the remains of a recording a crash cut short.
+  const std::string path = LinkTarget(name);
   std::error_code ec;
   const std::filesystem::path target = FilePath(path);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+    *error = path + ": a link that leads to no file";
+    return false;
+  }
   if (std::filesystem::is_directory(target, ec)) {
     *error = path + ": is a folder";
     return false;

@@ -103,6 +103,42 @@ TEST(RecorderFile, GrowsTickByTickAndAppearsOnlyWhole) {
   fs::remove_all(dir);
 }
 
+// FILE a link: the recording replaces the file it leads to and leaves the link a link
+// (renamed onto the link, it would replace the link and leave the file as it was).
+TEST(RecorderFile, ThroughALinkRecordsIntoTheFileItLeadsTo) {
+  fs::path dir = FreshDir("recorder_link");
+  fs::create_directories(dir / "saved");
+  std::ofstream(dir / "saved" / "game.keys") << "an older recording\n";
+  fs::path link = dir / "game.keys";
+  fs::create_symlink(fs::path("saved") / "game.keys", link);
+  CGame game;
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  ASSERT_TRUE(RecordFirstTick(link, &game, &recorder, &error)) << error;
+  ASSERT_TRUE(recorder.Close(&error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(Slurp(dir / "saved" / "game.keys").find("# end 0 t=0 state=1 "), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "game.keys.partial"));
+  EXPECT_FALSE(fs::exists(dir / "saved" / "game.keys.partial"));
+  fs::remove_all(dir);
+}
+
+// Something that takes FILE's name while the game runs (a folder): the closing rename
+// fails, and that is a failure, with the recording kept whole as FILE.partial.
+TEST(RecorderFile, AFailedClosingRenameIsAFailureAndKeepsThePartial) {
+  fs::path dir = FreshDir("recorder_rename");
+  fs::path path = dir / "game.keys";
+  CGame game;
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
+  fs::create_directories(path / "inside");
+  EXPECT_FALSE(recorder.Close(&error));
+  EXPECT_EQ(error.rfind(path.string() + ": cannot rename " + path.string() + ".partial to it: ", 0), 0u) << error;
+  EXPECT_NE(Slurp(dir / "game.keys.partial").find("# end 0 t=0 state=1 "), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   fs::path dir = FreshDir("recorder_refuse");
   std::string crashed = (dir / "crashed.keys").string();
@@ -116,6 +152,11 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   // would make a file elsewhere.
   std::string linked = (dir / "linked.keys").string();
   fs::create_symlink(dir / "elsewhere.keys", linked + ".partial");
+  // FILE a link: one that leads nowhere, and one to the pipe, which is judged as the pipe.
+  std::string dangling = (dir / "dangling.keys").string();
+  fs::create_symlink(dir / "nowhere.keys", dangling);
+  std::string to_pipe = (dir / "to-pipe.keys").string();
+  fs::create_symlink(pipe, to_pipe);
   const bool root = geteuid() == 0;  // root may write anything
   struct Case {
     std::string path, error;
@@ -130,6 +171,8 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
       {pipe, pipe + ": not a regular file"},
       {linked, linked + ".partial: already there: a game recording into it now, or one a crash cut short (move "
                         "that one away first)"},
+      {dangling, dangling + ": a link that leads to no file"},
+      {to_pipe, fs::canonical(pipe).string() + ": not a regular file"},
   };
   for (const Case& c : cases) {
     if (c.error.empty()) continue;
@@ -141,6 +184,10 @@ TEST(RecorderFile, RefusesWhatCannotBeWrittenAndLeavesNoFileWithoutATick) {
   EXPECT_EQ(Slurp(crashed + ".partial"), "0 down RETURN\n") << "a crash's recording is kept";
   EXPECT_EQ(Slurp(locked), "a recording kept\n");
   EXPECT_FALSE(fs::exists(dir / "elsewhere.keys")) << "nothing made through the link";
+  EXPECT_FALSE(fs::exists(dir / "nowhere.keys"));
+  EXPECT_TRUE(fs::is_symlink(dangling) && fs::is_symlink(to_pipe)) << "the links are left as they were";
+  fs::remove(dangling);
+  fs::remove(to_pipe);
   fs::remove(linked + ".partial");
   fs::remove(crashed + ".partial");
   fs::remove(crashed);
