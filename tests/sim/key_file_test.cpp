@@ -100,6 +100,17 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
        "keys.txt:2: tick 7 is after the recording's end at tick 6 (line 3)"},
       {"8 clock 5\n9 down UP\n# end 6 t=6 x\n", "keys.txt:1: tick 8 is after the recording's end at tick 6 (line 3)"},
       {"0 down RETURN\n# end 0 t=0 state=1", "keys.txt:2: the end line is cut short (no newline after it)"},
+      // saved again in another encoding: the Korean code page (the ready message in it)
+      {"0 down RETURN\n# end 0 t=0 state=0 msg=\"\xC1\xD8 \xBA\xF1\"\n",
+       "keys.txt:2: the end line's summary is not UTF-8 text (was the file saved in another encoding?)"},
+      {"# end 0 t=0 msg=\"\xC0\x80\"\n", "keys.txt:1: the end line's summary is not UTF-8"},      // overlong NUL
+      {"# end 0 t=0 msg=\"\xED\xA0\x80\"\n", "keys.txt:1: the end line's summary is not UTF-8"},  // surrogate
+      {"# end 0 t=0 msg=\"\xEC\xA4\"\n", "keys.txt:1: the end line's summary is not UTF-8"},      // cut short
+      // UTF-16, either byte order, by its mark (the NULs of its text are left out here)
+      {"\xFF\xFE"
+       "0",
+       "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text"},
+      {"\xFE\xFF", "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events{KeyEvent{}};
@@ -153,7 +164,7 @@ TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
                    "2 up LEFT\n"
                    "1 clock 7\t8   # a comment\r\n"
                    "4294967295 clock 0\n"
-                   "# end 4294967295 t=4294967295 state=1 msg=\"\xEC\xA4\x80\"\r\n"
+                   "# end 4294967295 t=4294967295 state=1 msg=\"\xEC\xA4\x80\" \t \r\n"
                    "\n# comments and blank lines may follow\n",
                    "keys.txt", &file, &error))
       << error;
@@ -169,7 +180,8 @@ TEST(KeyFile, ReadsClockLinesAndARecordingsEndLine) {
   ASSERT_TRUE(file.has_end);
   EXPECT_EQ(file.end.tick, 4294967295u);
   EXPECT_EQ(file.end.line, 7);
-  EXPECT_EQ(file.end.summary, "t=4294967295 state=1 msg=\"\xEC\xA4\x80\"") << "kept byte for byte, less the CR";
+  EXPECT_EQ(file.end.summary, "t=4294967295 state=1 msg=\"\xEC\xA4\x80\"")
+      << "kept byte for byte, less the blanks and the CR after it";
 
   KeyFile plain;
   ASSERT_TRUE(ParseKeyFile("0 down RETURN\n", "k", &plain, &error));

@@ -77,12 +77,38 @@ std::string ParseClockLine(const std::vector<std::string_view>& words, int numbe
 
 // "# end TICK SUMMARY" closes a recording. Any other comment, "# end" followed by a word
 // that is not a number included, is an ordinary comment: *is_end stays false.
+// Whether text is well-formed UTF-8: no stray continuation byte, no sequence cut short,
+// no overlong form, surrogate or code point past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string ParseEndLine(std::string_view line, int number, KeyFile* file, bool* is_end) {
   constexpr std::string_view kMark = "# end ";
   *is_end = false;
   if (line.substr(0, kMark.size()) != kMark) return "";
   std::string_view rest = line.substr(kMark.size());
-  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  // A summary ends in its message's closing quote: blanks after it (a CR, spaces an editor
+  // left) are no part of it.
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
   size_t space = rest.find(' ');
   std::string_view word = rest.substr(0, space);
   if (word.empty() || word.find_first_not_of("0123456789") != std::string_view::npos) return "";
@@ -96,6 +122,9 @@ std::string ParseEndLine(std::string_view line, int number, KeyFile* file, bool*
   if (summary.substr(0, head.size()) != head) {
     return "expected '# end TICK SUMMARY' with a summary beginning '" + head + "', got " + QuoteForMessage(summary);
   }
+  // The game writes its texts in UTF-8; a summary in other bytes (a recording saved again
+  // in the Korean code page) could only differ from the state played to.
+  if (!IsUtf8(summary)) return "the end line's summary is not UTF-8 text (was the file saved in another encoding?)";
   end.summary = summary;
   file->has_end = true;
   file->end = std::move(end);
@@ -211,6 +240,12 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
     // (and CR LF line ends, which a line's blanks take in): a key file opened and saved
     // there reads as it did.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // Or as UTF-16 ("Unicode" in Notepad, PowerShell's Out-File), whose every other byte
+    // is a NUL: said as such, not as a first line of one word.
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+      *error = name + ": saved as UTF-16: a key file is UTF-8 or ASCII text";
+      return false;
+    }
     size_t start = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (start < text.size()) {
       size_t end = text.find('\n', start);
