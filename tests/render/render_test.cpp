@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "crt/rand.h"
 #include "game/game.h"
+#include "game/texts.h"
 #include "crt/clock.h"
 
 namespace {
@@ -89,6 +91,40 @@ class RenderTest : public ::testing::Test {
     game.Update();
   }
 
+  // The frame the game must show: the layers, then each text in white on no background,
+  // in fonts made here at the heights the game's texts are drawn at (11 and 40 pixels),
+  // so that the game's own fonts at any other size do not match.
+  struct Text {
+    const CString& text;
+    int height;
+    RECT rect;
+    UINT format;
+  };
+  void ExpectFrame(std::initializer_list<Text> texts) {
+    CDibSurface expected;
+    ASSERT_TRUE(expected.Create(kW, kH, FORMAT_24BPP, 0));
+    Picture layers = Layers();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        auto p = layers.At(x, y);
+        std::copy(p.begin(), p.end(), expected.GetScanLine(y) + 3 * x);
+      }
+    CDC& dc = expected.m_dc;
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    for (const Text& t : texts) {
+      CFont font;
+      font.Attach(CreateFontA(-t.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_STROKE_PRECIS,
+                              CLIP_STROKE_PRECIS, DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, STR_FONT_FACE));
+      CFont* pOld = dc.SelectObject(&font);
+      RECT rect = t.rect;
+      dc.DrawText(t.text, t.text.GetLength(), &rect, t.format | DT_VCENTER | DT_SINGLELINE);
+      dc.SelectObject(pOld);
+    }
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(PixelOf(target, x, y), PixelOf(expected, x, y)) << x << "," << y;
+  }
+
   CGame game;
   CDibSurface target;
 };
@@ -131,6 +167,8 @@ TEST_F(RenderTest, ReadyMessageIsDrawnInTheMiddleOnly) {
   EXPECT_LE(box.right, 270);
   EXPECT_GE(box.top, 120);
   EXPECT_LE(box.bottom, 180);
+  // Exactly: the message at 40 pixels, centred in the whole field.
+  ExpectFrame({{game.m_strMessage, 40, {0, 0, kW, kH}, DT_CENTER}});
 }
 
 TEST_F(RenderTest, PlayShowsTheHudInItsBandAndNoMessage) {
@@ -148,26 +186,10 @@ TEST_F(RenderTest, PlayShowsTheHudInItsBandAndNoMessage) {
   EXPECT_GT(box.right, 380);  // the time ends against the right of the band
   EXPECT_LT(box.left, 200);   // the count is centred
 
-  // Exactly: the layers, then both texts in white on no background in the band from
-  // (5, 5) to (395, 15), the time against its right end and the count in its middle.
-  CDibSurface expected;
-  ASSERT_TRUE(expected.Create(kW, kH, FORMAT_24BPP, 0));
-  Picture layers = Layers();
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      auto p = layers.At(x, y);
-      std::copy(p.begin(), p.end(), expected.GetScanLine(y) + 3 * x);
-    }
-  CDC& dc = expected.m_dc;
-  dc.SetTextColor(RGB(255, 255, 255));
-  dc.SetBkMode(TRANSPARENT);
-  CFont* pOld = dc.SelectObject(&game.m_fontSmall);
-  RECT band = {5, 5, 395, 15};
-  dc.DrawText(game.m_strTime, game.m_strTime.GetLength(), &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  dc.DrawText(game.m_strCount, game.m_strCount.GetLength(), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  dc.SelectObject(pOld);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) ASSERT_EQ(PixelOf(target, x, y), PixelOf(expected, x, y)) << x << "," << y;
+  // Exactly: both texts at 11 pixels in the band from (5, 5) to (395, 15), the time
+  // against its right end and the count in its middle.
+  const RECT band = {5, 5, 395, 15};
+  ExpectFrame({{game.m_strTime, 11, band, DT_RIGHT}, {game.m_strCount, 11, band, DT_CENTER}});
 }
 
 TEST_F(RenderTest, GameOverMessageIsWiderThanTheReadyMessage) {
