@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,11 +26,13 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-SimResult RunSim(const std::vector<std::string>& args) {
+// Runs pellux-sim with args; shell, when given, runs first in the same shell (a limit
+// set for it with ulimit).
+SimResult RunSim(const std::vector<std::string>& args, const std::string& shell = "") {
   // ctest runs each test in a process of its own, several at once: files of their own.
   std::string dir = ::testing::TempDir() + "/sim_" + std::to_string(getpid());
   std::string out = dir + "_out.txt", err = dir + "_err.txt";
-  std::string command = ShellQuote(PELLUX_SIM_PATH);
+  std::string command = (shell.empty() ? "" : shell + "; exec ") + ShellQuote(PELLUX_SIM_PATH);
   for (const std::string& a : args) {
     command += ' ';
     command += ShellQuote(a);
@@ -227,6 +230,17 @@ TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {
     EXPECT_TRUE(Slurp(name + ".partial").empty());
   }
   EXPECT_EQ(Lines(run.out).size(), 6u) << "the state dump goes on as without frames";
+
+  // A frame that cannot be written whole, as on a full disk (a limit of 1 or 2 KB a file, the
+  // signal of going past it ignored so that the write fails instead): one line, exit
+  // status 1, and nothing left in the folder, neither the frame nor its temporary file.
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SimResult full = RunSim({"--ticks", "1", "--frames", dir}, "ulimit -f 2; trap '' XFSZ");
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.err, "pellux-sim: " + dir + "/frame-000000.png.partial: cannot write: File too large\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a frame or its .partial was left";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SimRun, HelpAndEmptyRuns) {
