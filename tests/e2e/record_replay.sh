@@ -249,4 +249,24 @@ done
 "$sim" --keys "$out/closed.keys" >/dev/null 2>"$out/closed.stderr" ||
   fail "the recording made with standard error closed does not play: $(cat "$out/closed.stderr")"
 note "with standard error closed, the game's warning goes nowhere: the window works, the recording plays"
+# A recording that cannot be written whole during play (a file size limit of 1 KB, as a
+# full disk; the signal of going past it ignored, so that the write fails): the game
+# plays on, and when it closes says so in one line and exits 1, the ticks written whole
+# kept in FILE.partial for pellux-sim.
+rm -f "$out/full.keys" "$out/full.keys.partial"
+(ulimit -f 1; trap '' XFSZ; exec "$pellux" --record "$out/full.keys") 2>"$out/full.stderr" &
+game_pid=$!
+wait_for_window "$game_pid" 10
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool key --clearmodifiers Return
+sleep 1.5  # some 50 ticks: more than 1 KB of recording
+close_with_alt_f4 "$game_pid" 10
+game_pid=
+want="pellux: $out/full.keys.partial: cannot write: File too large"
+[ "$status" -eq 1 ] && [ "$(cat "$out/full.stderr")" = "$want" ] ||
+  fail "a recording that could not be written: exit status $status, stderr '$(cat "$out/full.stderr")'"
+[ ! -e "$out/full.keys" ] || fail "a recording that could not be written was renamed to its FILE"
+"$sim" --keys "$out/full.keys.partial" >/dev/null 2>"$out/full-sim.stderr" ||
+  fail "the ticks written whole do not play: $(cat "$out/full-sim.stderr")"
+note "a recording that cannot be written ends with one line and exit status 1, its whole ticks kept"
 echo "record-replay: PASS (files in $out)"
