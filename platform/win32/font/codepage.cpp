@@ -50,8 +50,9 @@ size_t CodePageDecoder::DecodeSome(Input& in, char32_t* out, size_t room) {
     const size_t n = DecodeKnown(in, out, room);
     return n > 0 ? n : DecodeIconv(in, out, room);
   }
-  // One byte a character; without a converter a code page 949 text still shows its
-  // ASCII, and every other byte becomes '?'.
+  // One byte a character. A code page 949 decoder without its converter (an iconv that
+  // lacks CP949) is not ok(), and the font engine makes no font with it; on its own it
+  // still shows a text's ASCII, every other byte as '?'.
   size_t n = in.left < room ? in.left : room;
   for (size_t i = 0; i < n; ++i) {
     auto byte = static_cast<unsigned char>(in.next[i]);
