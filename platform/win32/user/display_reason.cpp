@@ -30,6 +30,11 @@ std::string X11Failure() {
   }
   if (host.empty() || host == "unix") {
     if (!IsSocket("/tmp/.X11-unix/X" + number)) return text + " (no X server is running on it)";
+    // A screen the server lacks fails as a refusal does.
+    const size_t dot = display.find('.', colon);
+    if (dot != std::string::npos && dot + 1 < display.size() && display.substr(dot + 1) != "0") {
+      return text + " (the X server refused the connection, or has no screen " + display.substr(dot + 1) + ")";
+    }
     return text + " (the X server refused the connection)";
   }
   return text + " (no answer from " + host + ")";
