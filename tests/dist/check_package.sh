@@ -87,7 +87,8 @@ for found in "pellux --version:$game_version" "pellux-sim --version:$sim_version
     "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
   [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
 done
-passed "the package, pellux --version, pellux-sim --version, its changelog, metainfo and manual pages all say version $version"
+passed "the package, pellux --version, pellux-sim --version, its changelog, metainfo and manual pages" \
+  "all say version $version"
 
 # lintian prints nothing when the package is clean; its notice about running as root
 # (CI machines often do) is not about the package.
@@ -138,7 +139,8 @@ for program in pellux pellux-sim; do
   dirs=$(readelf --debug-dump=info "$tree/$program" 2>/dev/null | sed -n 's/^.*DW_AT_comp_dir.*: //p' | sort -u)
   [ -n "$dirs" ] || fail "$tree/$program: no debug information to read the build folder from"
   odd=$(grep -v '^build-package\(/\|$\)' <<<"$dirs" | head -n 3 | paste -sd ' ')
-  [ -z "$odd" ] || fail "$tree/$program names its build folder as $odd, not build-package: the .deb's build IDs depend on the folder"
+  [ -z "$odd" ] ||
+    fail "$tree/$program names its build folder as $odd, not build-package: the .deb's build IDs depend on the folder"
   ! strings -a "$tree/$program" | grep -qF "$checkout" ||
     fail "$tree/$program names the checkout's folder $checkout: the .deb's build IDs depend on it"
 done

@@ -58,5 +58,7 @@ done <<CASES
 $out/none.txt|deps: $out/none.txt: no such package list
 $out/one.txt|deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root
 CASES
-[ $failed -eq 0 ] && echo "script options: every bad option and every set-up that cannot install refused before anything ran; --help answered"
+[ $failed -eq 0 ] &&
+  echo "script options: every bad option and every set-up that cannot install refused before anything ran;" \
+    "--help answered"
 exit $failed
