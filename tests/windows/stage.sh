@@ -100,7 +100,8 @@ unhardened=$(grep -v -e '-D_FORTIFY_SOURCE=[1-9]' <<<"$commands"
              grep -v -e ' -fstack-protector-strong ' <<<"$commands"
              grep -v -E -e ' -O([1-3sgz]|fast)? ' <<<"$commands"
              grep -e ' -O0 ' <<<"$commands")
-[ -z "$unhardened" ] || fail "compiled without _FORTIFY_SOURCE, the stack protector or the optimiser: $(head -1 <<<"$unhardened")"
+[ -z "$unhardened" ] ||
+  fail "compiled without _FORTIFY_SOURCE, the stack protector or the optimiser: $(head -1 <<<"$unhardened")"
 cxx=$(sed -n 's/^[[:space:]]*"command": "\([^ ]*g++[^ ]*\) .*/\1/p' <<<"$commands" | head -1)
 printf '#include <cstring>\nchar buffer[8];\nvoid Copy(const char* s, std::size_t n) { std::memcpy(buffer, s, n); }\n' \
   >"$out/fortify_probe.cpp"
