@@ -106,11 +106,6 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
       {"# end 0 t=0 msg=\"\xC0\x80\"\n", "keys.txt:1: the end line's summary is not UTF-8"},      // overlong NUL
       {"# end 0 t=0 msg=\"\xED\xA0\x80\"\n", "keys.txt:1: the end line's summary is not UTF-8"},  // surrogate
       {"# end 0 t=0 msg=\"\xEC\xA4\"\n", "keys.txt:1: the end line's summary is not UTF-8"},      // cut short
-      // UTF-16, either byte order, by its mark (the NULs of its text are left out here)
-      {"\xFF\xFE"
-       "0",
-       "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text"},
-      {"\xFE\xFF", "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text"},
   };
   for (const Case& c : cases) {
     std::vector<KeyEvent> events{KeyEvent{}};
@@ -118,6 +113,18 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
     EXPECT_FALSE(ParseKeyFile(c.text, "keys.txt", &events, &error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     EXPECT_EQ(events.size(), 1u) << "the output is left alone";
+  }
+  // UTF-16 in either byte order, told by its mark and the NUL of its first character;
+  // bytes that merely begin as its mark are a bad line like any other.
+  using namespace std::string_view_literals;
+  for (std::string_view text : {"\xFF\xFE"
+                                "0\0 \0d\0"sv,
+                                "\xFE\xFF\0"
+                                "0\0 "sv}) {
+    std::string error;
+    std::vector<KeyEvent> events;
+    EXPECT_FALSE(ParseKeyFile(text, "keys.txt", &events, &error));
+    EXPECT_EQ(error, "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text");
   }
   // A NUL byte is shown, not taken for the end of the line.
   std::string error;

@@ -240,9 +240,12 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
     // (and CR LF line ends, which a line's blanks take in): a key file opened and saved
     // there reads as it did.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    // Or as UTF-16 ("Unicode" in Notepad, PowerShell's Out-File), whose every other byte
-    // is a NUL: said as such, not as a first line of one word.
-    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    // Or as UTF-16 ("Unicode" in Notepad, PowerShell's Out-File): its byte-order mark, then
+    // a first character whose other byte is a NUL (every character of a key file is
+    // ASCII). Said as such, not as a first line of one word.
+    const bool utf16 = text.size() >= 4 && ((text.substr(0, 2) == "\xFF\xFE" && text[3] == '\0') ||
+                                            (text.substr(0, 2) == "\xFE\xFF" && text[2] == '\0'));
+    if (utf16) {
       *error = name + ": saved as UTF-16: a key file is UTF-8 or ASCII text";
       return false;
     }
