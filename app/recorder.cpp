@@ -60,7 +60,8 @@ std::string LimitText(size_t limit) {
 // renamed onto it, and renamed onto the link it would replace the link, leaving the file
 // as it was (and /dev/stdout, a link, replaced for every program of the machine). A name
 // that is no link, or a link that leads nowhere, is given back as it is: the checks that
-// follow refuse what cannot be recorded into.
+// follow refuse what cannot be recorded into. (mingw-w64's std::filesystem sees no links:
+// on Windows, where making one takes an administrator, FILE is taken as it is.)
 std::string LinkTarget(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path path = FilePath(name);

@@ -74,10 +74,11 @@ pid_t Start(const Options& o, const std::string& count_file) {
   }
   if (!o.preload.empty()) {
     setenv("PELLUX_ALLOC_COUNT", count_file.c_str(), 1);
-    // The loader splits LD_PRELOAD at blanks as well as colons, so the library goes by
-    // its name and is found in its folder through LD_LIBRARY_PATH, split at colons only:
-    // a build tree whose path holds a blank is measured too.
-    const size_t slash = o.preload.rfind('/');
+    // The loader splits LD_PRELOAD at blanks and colons. A library whose path holds one
+    // goes by its name, found in its folder through LD_LIBRARY_PATH (split at colons and
+    // semicolons only), so that a build tree whose path holds a blank is measured too.
+    const size_t slash =
+        o.preload.find_first_of(" \t:") == std::string::npos ? std::string::npos : o.preload.rfind('/');
     if (slash != std::string::npos) {
       std::string folders = o.preload.substr(0, std::max<size_t>(slash, 1));
       const char* old = std::getenv("LD_LIBRARY_PATH");

@@ -48,11 +48,13 @@ status=$?
 [ ! -e "$out/nowindow.keys" ] && [ ! -e "$out/nowindow.keys.partial" ] || fail "--record without a window left a file"
 # The file made, but no stream for it (memory gone): refused, and nothing left that
 # would stand in the way of the next recording into the same FILE.
-# LD_PRELOAD splits its list at blanks as well as colons, so the library goes by its name
-# alone and is found through LD_LIBRARY_PATH, whose list splits at colons only: a build
-# tree whose path holds a blank preloads it too.
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$(dirname "$fail_fdopen")" \
-  LD_PRELOAD="$(basename "$fail_fdopen")" "$pellux" --record "$out/nomemory.keys" 2>&1 >/dev/null)
+# LD_PRELOAD splits its list at blanks and colons: a library whose path holds one goes by
+# its name, found through LD_LIBRARY_PATH (split at colons and semicolons only), so that
+# a build tree whose path holds a blank preloads it too.
+preload=(LD_PRELOAD="$fail_fdopen")
+[[ $fail_fdopen != *[[:space:]:]* ]] ||
+  preload=(LD_LIBRARY_PATH="$(dirname "$fail_fdopen")" LD_PRELOAD="$(basename "$fail_fdopen")")
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "${preload[@]}" "$pellux" --record "$out/nomemory.keys" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 2 ] && [ "$err" = "pellux: $out/nomemory.keys.partial: cannot create: Cannot allocate memory" ] ||
   fail "--record with no stream to be had: status $status, stderr '$err'"

@@ -186,6 +186,12 @@ TEST(FontCodePage, MultiByteToWideCharReplacesBadBytesAndKeepsTheRest) {
        "AB",
        u"\uFFFDAB"},
       {"an unassigned pair last", "A\xA2\xE8", u"A\uFFFD"},
+      {"a user-defined pair, then a syllable", "\xC9\xA1\xB0\xA1", u"\uFFFD\uAC00"},
+      {"an unassigned extension pair", "\xC6\x53\xB0\xA1", u"\uFFFD\uAC00"},
+      {"a byte that leads nothing",
+       "\xFF"
+       "A",
+       u"\uFFFDA"},
       {"a lead byte before a space", "\xC1 Z", u"\uFFFD Z"},
       {"a lone lead byte at the end", "A\xC1", u"A\uFFFD"},
   };

@@ -126,6 +126,15 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
     EXPECT_FALSE(ParseKeyFile(text, "keys.txt", &events, &error));
     EXPECT_EQ(error, "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text");
   }
+  {
+    std::string error;
+    std::vector<KeyEvent> events;
+    EXPECT_FALSE(
+        ParseKeyFile("\xFF\xFE"
+                     "0 down RETURN\n",
+                     "keys.txt", &events, &error));
+    EXPECT_EQ(error.rfind("keys.txt:1: tick '\\xFF\\xFE0'", 0), 0u) << error;
+  }
   // A NUL byte is shown, not taken for the end of the line.
   std::string error;
   std::vector<KeyEvent> events;

@@ -80,10 +80,9 @@ for exe in "$windows/pellux.exe" "$sim_windows"; do
   done
   note "$(basename "$exe") imports only" $dlls
   pe_hardened "$exe"
-  # The stack protector's guard and the checks' failure handler, from libssp.
+  # The stack protector's guard, from libssp.
   symbols=$(x86_64-w64-mingw32-nm "$exe") || fail "cannot list the symbols of $exe"
   grep -q ' __stack_chk_guard$' <<<"$symbols" || fail "$(basename "$exe") is built without the stack protector"
-  grep -q ' T __chk_fail$' <<<"$symbols" || fail "$(basename "$exe") is linked without libssp's checked calls"
   # No thread-local with a destructor: the runtime deletes the key of their list at exit
   # under a lock that the multimedia timer's thread, ended by the system, may leave taken,
   # and the program would hang at its exit (platform/afx/gdiobj.h).

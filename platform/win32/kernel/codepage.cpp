@@ -17,6 +17,11 @@ namespace {
 
 constexpr UINT kKorean = 949;
 
+// A byte that may follow a lead byte in code page 949: A-Z, a-z, or 0x81 to 0xFE.
+bool IsTrailByte(unsigned char b) {
+  return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+
 class Converter {
  public:
   Converter() : cd_(iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949")) {}
@@ -26,9 +31,11 @@ class Converter {
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // The bytes as UTF-16 units; a byte that starts no character, or a pair the code page
-  // leaves unassigned, becomes one U+FFFD. Each character goes to iconv alone: glibc's
-  // converter passes over an unassigned pair (0xA2 0xE8) before it reports it, so where
-  // it stops after an error says nothing of where the bad bytes began.
+  // leaves unassigned, becomes one U+FFFD. Each character goes to iconv alone, and after
+  // an error the bytes passed over are those of the pair's shape (a lead byte, then a byte
+  // that may follow one), not as many as iconv took: glibc's converter passes over some
+  // unassigned pairs (0xA2 0xE8) and stops before others (0xC9 0xA1, the rows of
+  // characters users define), whose second byte would then be taken as a lead.
   void Convert(const char* bytes, size_t length, std::vector<WCHAR>* out) {
     size_t i = 0;
     while (i < length) {
@@ -45,13 +52,15 @@ class Converter {
       char* dst = reinterpret_cast<char*>(units);
       size_t dstLeft = sizeof units;
       const bool ok = iconv(cd_, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
-      const size_t used = static_cast<size_t>(in - (bytes + i));
       if (ok) {
         out->insert(out->end(), units, reinterpret_cast<WCHAR*>(dst));
+        i += static_cast<size_t>(in - (bytes + i));
       } else {
         out->push_back(0xFFFD);
+        const bool pair =
+            lead >= 0x81 && lead <= 0xFE && i + 1 < length && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]));
+        i += pair ? 2 : 1;
       }
-      i += std::max<size_t>(used, 1);
     }
   }
 
