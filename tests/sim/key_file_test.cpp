@@ -124,7 +124,7 @@ TEST(KeyFile, ReportsTheFileAndLineOfABadLine) {
     std::string error;
     std::vector<KeyEvent> events;
     EXPECT_FALSE(ParseKeyFile(text, "keys.txt", &events, &error));
-    EXPECT_EQ(error, "keys.txt: saved as UTF-16: a key file is UTF-8 or ASCII text");
+    EXPECT_EQ(error, "keys.txt:1: saved as UTF-16: a key file is UTF-8 or ASCII text");
   }
   {
     std::string error;

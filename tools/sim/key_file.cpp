@@ -246,7 +246,7 @@ bool ParseKeyFile(std::string_view text, const std::string& name, KeyFile* out, 
     const bool utf16 = text.size() >= 4 && ((text.substr(0, 2) == "\xFF\xFE" && text[3] == '\0') ||
                                             (text.substr(0, 2) == "\xFE\xFF" && text[2] == '\0'));
     if (utf16) {
-      *error = name + ": saved as UTF-16: a key file is UTF-8 or ASCII text";
+      *error = name + ":1: saved as UTF-16: a key file is UTF-8 or ASCII text";
       return false;
     }
     size_t start = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
