@@ -221,6 +221,10 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   std::string binaryText;
   for (int i = 0; i < 256; ++i) binaryText += static_cast<char>(255 - i);
   const std::string binary = WriteFile("binary.keys", binaryText);
+  // Saved as UTF-16 (as the fuzzer found it): its mark, then characters of two bytes.
+  const std::string utf16 = WriteFile("utf16.keys", std::string("\xFF\xFE"
+                                                                "0\0 \0d\0o\0w\0n\0",
+                                                                14));
   // Sparse files of NUL bytes: one past the size bound, and one within it but beyond the
   // memory the run is given.
   const std::string over = WriteFile("over.keys", ""), within = WriteFile("within.keys", "");
@@ -257,6 +261,8 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
       {"a key name 4,000 bytes long is cut short", {"--keys", longKey}, 2,
        "pellux-sim: " + longKey + ":1: unknown key '" + std::string(40, 'A') + "...'" + known, ""},
       {"binary bytes", {"--keys", binary}, 2, "", "pellux-sim: " + binary + ":1: "},
+      {"saved as UTF-16", {"--keys", utf16}, 2,
+       "pellux-sim: " + utf16 + ":1: saved as UTF-16: a key file is UTF-8 or ASCII text\n", ""},
       // Key files past the bounds, or without end: refused, never read until memory runs out.
       {"a line one byte past the line bound", {"--keys", longLine}, 2,
        "pellux-sim: " + longLine + ":2: too large (limit 4096 bytes a line)\n", ""},
@@ -334,7 +340,8 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
     EXPECT_EQ(after, before) << "every entry it did not make stays as it was, and nothing of its own is left";
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(TempPath("link_target")))) << "the link was not followed";
-  for (const std::string& path : {bom, late, twice, cr, longKey, longLine, binary, over, within}) unlink(path.c_str());
+  for (const std::string& path : {bom, late, twice, cr, longKey, longLine, binary, utf16, over, within})
+    unlink(path.c_str());
   for (const std::string& dir : {partialDir, partialFile, partialLink, frameDir, runtime}) fs::remove_all(dir);
 }
 
