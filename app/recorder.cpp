@@ -56,18 +56,21 @@ std::string LimitText(size_t limit) {
   return limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
 }
 
-// The file a link names, as the recording's FILE: the recording is written beside it and
-// renamed onto it, and renamed onto the link it would replace the link, leaving the file
-// as it was (and /dev/stdout, a link, replaced for every program of the machine). A name
-// that is no link, or a link that leads nowhere, is given back as it is: the checks that
-// follow refuse what cannot be recorded into. (mingw-w64's std::filesystem sees no links:
-// on Windows, where making one takes an administrator, FILE is taken as it is.)
-std::string LinkTarget(const std::string& name) {
+// The file FILE names, in *path: a link's file when FILE is a link, for the recording is
+// written beside the file and renamed onto it, and renamed onto the link it would replace
+// the link, leaving the file as it was (and /dev/stdout, a link, replaced for every
+// program of the machine). False for a link that leads to no file. (mingw-w64's
+// std::filesystem sees no links: on Windows, where making one takes an administrator,
+// FILE is taken as it is.)
+bool FollowLink(const std::string& name, std::string* path) {
   std::error_code ec;
-  const std::filesystem::path path = FilePath(name);
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return name;
-  const std::filesystem::path target = std::filesystem::canonical(path, ec);
-  return ec ? name : FileName(target);
+  const std::filesystem::path file = FilePath(name);
+  *path = name;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return true;
+  const std::filesystem::path target = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  *path = FileName(target);
+  return true;
 }
 
 }  // namespace
@@ -82,13 +85,13 @@ CRecorder::~CRecorder() {
 bool CRecorder::Create(const std::string& name, std::string* error) {
   // Refused now rather than found out when the window closes: a folder in the way, a
   // file that may not be replaced, and the remains of a recording a crash cut short.
-  const std::string path = LinkTarget(name);
-  std::error_code ec;
-  const std::filesystem::path target = FilePath(path);
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+  std::string path;
+  if (!FollowLink(name, &path)) {
     *error = path + ": a link that leads to no file";
     return false;
   }
+  std::error_code ec;
+  const std::filesystem::path target = FilePath(path);
   if (std::filesystem::is_directory(target, ec)) {
     *error = path + ": is a folder";
     return false;

@@ -77,8 +77,8 @@ pid_t Start(const Options& o, const std::string& count_file) {
     // The loader splits LD_PRELOAD at blanks and colons. A library whose path holds one
     // goes by its name, found in its folder through LD_LIBRARY_PATH (split at colons and
     // semicolons only), so that a build tree whose path holds a blank is measured too.
-    const size_t slash =
-        o.preload.find_first_of(" \t:") == std::string::npos ? std::string::npos : o.preload.rfind('/');
+    const bool by_name = o.preload.find_first_of(" \t:") != std::string::npos;
+    const size_t slash = by_name ? o.preload.rfind('/') : std::string::npos;
     if (slash != std::string::npos) {
       std::string folders = o.preload.substr(0, std::max<size_t>(slash, 1));
       const char* old = std::getenv("LD_LIBRARY_PATH");
