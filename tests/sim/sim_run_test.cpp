@@ -1,6 +1,5 @@
 // pellux-sim run as a program: its output, its exit codes and its messages.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "shell_quote.h"
 
 namespace {
@@ -29,9 +29,7 @@ std::string Slurp(const std::string& path) {
 // Runs pellux-sim with args; shell, when given, runs first in the same shell (a limit
 // set for it with ulimit).
 SimResult RunSim(const std::vector<std::string>& args, const std::string& shell = "") {
-  // ctest runs each test in a process of its own, several at once: files of their own.
-  std::string dir = ::testing::TempDir() + "/sim_" + std::to_string(getpid());
-  std::string out = dir + "_out.txt", err = dir + "_err.txt";
+  std::string out = ScratchDir() + "/out.txt", err = ScratchDir() + "/err.txt";
   std::string command = (shell.empty() ? "" : shell + "; exec ") + ShellQuote(PELLUX_SIM_PATH);
   for (const std::string& a : args) {
     command += ' ';
@@ -47,7 +45,7 @@ SimResult RunSim(const std::vector<std::string>& args, const std::string& shell 
 }
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-  std::string path = ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
+  std::string path = ScratchDir() + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -124,9 +122,9 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
        "pellux-sim: " + bad_keys +
            ":3: unknown key 'LEFTT' (RETURN, LEFT, RIGHT, UP, DOWN, ESCAPE, SPACE, or a code "
            "from 0x01 to 0xFE)\n"},
-      {{"--keys", ::testing::TempDir() + "/no-such.keys"},
-       "pellux-sim: " + ::testing::TempDir() + "/no-such.keys: cannot open: No such file or directory\n"},
-      {{"--keys", ::testing::TempDir()}, "pellux-sim: " + ::testing::TempDir() + ": cannot read: Is a directory\n"},
+      {{"--keys", ScratchDir() + "/no-such.keys"},
+       "pellux-sim: " + ScratchDir() + "/no-such.keys: cannot open: No such file or directory\n"},
+      {{"--keys", ScratchDir()}, "pellux-sim: " + ScratchDir() + ": cannot read: Is a directory\n"},
       {{"--ticks", "-1"}, "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '-1'\n"},
       {{"--ticks", "18446744073709551616"},
        "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '18446744073709551616'\n"},
@@ -215,7 +213,7 @@ TEST(SimRun, AKeyFileWithoutAnEndLineRunsThroughItsLastLine) {
 }
 
 TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {
-  std::string dir = ::testing::TempDir() + "/frames_" + std::to_string(getpid());
+  std::string dir = ScratchDir() + "/frames";
   SimResult run = RunSim({"--ticks", "5", "--every", "2", "--frames", dir});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (int t = 0; t < 5; ++t) {
