@@ -224,6 +224,23 @@ TEST(GdiWriteLog, ANewBitmapCopiesAsItsFirstColour) {
   EXPECT_EQ(window.Snapshot(), deep.Snapshot());
 }
 
+// A new black bitmap that took a whole copy gives on what it took, not black: copies from
+// it are no longer fills. Through a palette, even a copy of zero bytes is a colour.
+TEST(GdiWriteLog, ABitmapThatTookACopyGivesItOn) {
+  const std::vector<RGBQUAD> palette = Colours();
+  Canvas painted(9, 9, 24), fresh(9, 9, 24), out(9, 9, 24), zeroIndexed(9, 9, 8, palette), fromIndexed(9, 9, 24),
+      onward(9, 9, 24);
+  for (const Canvas* c : {&painted, &fresh, &out, &zeroIndexed, &fromIndexed, &onward})
+    ASSERT_TRUE(Win32TrackBitsWrites(c->bitmap()));
+  painted.Paint([](int x, int y) { return RGB(x * 20 + 1, y * 20, 7); });
+  BitBlt(fresh.dc(), 0, 0, 9, 9, painted.dc(), 0, 0, SRCCOPY);
+  BitBlt(out.dc(), 0, 0, 9, 9, fresh.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(out.Snapshot(), painted.Snapshot());
+  BitBlt(fromIndexed.dc(), 0, 0, 9, 9, zeroIndexed.dc(), 0, 0, SRCCOPY);
+  BitBlt(onward.dc(), 0, 0, 9, 9, fromIndexed.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(onward.Snapshot(), fromIndexed.Snapshot());
+}
+
 TEST(GdiWriteLog, TrackingNeedsALiveBitmap) {
   Canvas canvas(4, 4, 24);
   EXPECT_TRUE(Win32TrackBitsWrites(canvas.bitmap()));

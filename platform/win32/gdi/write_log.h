@@ -49,7 +49,8 @@ class WriteLog {
     zero_ = false;
     allSinceTaken_ = allSinceRead_ = true;
   }
-  // Nothing written since the log was made on zeroed pixels: a copy from it is a fill.
+  // Nothing written and no copy taken since the log was made on zeroed pixels: a copy from
+  // it is a fill.
   bool Zero() const { return zero_; }
 
   // This bitmap (the destination) takes the whole of source, a bitmap of the same size.
@@ -107,6 +108,7 @@ class WriteLog {
     source_ = source.serial_;
     source.reader_ = serial_;
     writes_ = source.writes_ = 0;
+    zero_ = false;  // it holds what the copy put there, which a palette may have made a colour
   }
 
  private:
