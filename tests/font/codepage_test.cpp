@@ -39,6 +39,8 @@ TEST(FontCodePage, Cp949DecodesGameTextsAndRecoversFromBadBytes) {
       {"lead byte before a space keeps the space", "\xC1 \xBA\xF1", U"? 비"},
       {"bytes that start nothing", "\xFF\x80Z", U"??Z"},
       {"a pair the code page leaves unassigned", "\xA2\xE8Z\xA2\xE8", U"?Z?"},
+      {"a user-defined pair, then a syllable", "\xC9\xA1\xB0\xA1", U"?\uAC00"},
+      {"a user-defined pair of the last row", "\xFE\xA1Z", U"?Z"},
       {"NUL inside a counted text", std::string("A\0B", 3), std::u32string(U"A\0B", 3)},
   };
   CodePageDecoder decoder(HANGUL_CHARSET);
@@ -200,6 +202,26 @@ TEST(FontCodePage, MultiByteToWideCharReplacesBadBytesAndKeepsTheRest) {
     const int n = MultiByteToWideChar(949, 0, c.bytes.data(), static_cast<int>(c.bytes.size()), out, 16);
     EXPECT_EQ(std::u16string(out, out + std::max(n, 0)), c.expected) << c.name;
   }
+}
+
+// The font engine and MultiByteToWideChar decode every character alike: each lead byte
+// with each second byte, then a letter, mark for mark.
+TEST(FontCodePage, BothDecodersAgreeOnEveryPair) {
+  CodePageDecoder decoder(HANGUL_CHARSET);
+  ASSERT_TRUE(decoder.ok());
+  int differ = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int second = 0; second <= 0xFF; ++second) {
+      const std::string bytes = {static_cast<char>(lead), static_cast<char>(second), 'Z'};
+      WCHAR units[4];
+      const int n = MultiByteToWideChar(949, 0, bytes.data(), 3, units, 4);
+      std::u32string kernel;
+      for (int i = 0; i < n; ++i) kernel += units[i] == 0xFFFD ? U'?' : static_cast<char32_t>(units[i]);
+      const std::u32string font = Decode(decoder, bytes);
+      if (font != kernel && ++differ <= 5) ADD_FAILURE() << std::hex << lead << ' ' << second << " decoded apart";
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "win32/gdi.h"
+#include "win32/kernel/cp949.h"
 #include "win32/kernel/utf8.h"
 
 namespace w32font {
@@ -118,18 +119,19 @@ size_t CodePageDecoder::DecodeIconv(Input& in, char32_t* out, size_t room) {
     if (produced > 0 || in.left == 0) return produced;
   }
   if (produced == room) return produced;  // the bad byte is met again on the next call
-  // A byte that starts no valid sequence (EILSEQ) is shown as '?' and passed over, so
-  // the bytes after it still decode; a sequence cut off by the end (EINVAL) ends the
-  // text with one '?'. glibc's converter passes over a well-formed pair the code page
-  // leaves unassigned (0xA2 0xE8, say) before it reports it: that pair is the '?'.
+  // A character iconv refuses (EILSEQ) is shown as '?' and its bytes, those of its shape
+  // (cp949.h), are passed over, so the bytes after it still decode; a sequence cut off by
+  // the end (EINVAL) ends the text with one '?'. glibc's converter passes over some
+  // unassigned pairs (0xA2 0xE8) itself before it reports them: that pair is the '?'.
   const bool passedOver = produced == 0 && in.next != start;
   out[produced++] = U'?';
   if (error == EINVAL) {
     in.next += in.left;
     in.left = 0;
   } else if (!passedOver && in.left > 0) {
-    ++in.next;
-    --in.left;
+    const size_t refused = w32::Cp949RefusedLength(in.next, in.left);
+    in.next += refused;
+    in.left -= refused;
   }
   iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   return produced;

@@ -11,16 +11,12 @@
 
 #include <iconv.h>
 
+#include "win32/kernel/cp949.h"
 #include "win32/kernel/utf8.h"
 
 namespace {
 
 constexpr UINT kKorean = 949;
-
-// A byte that may follow a lead byte in code page 949: A-Z, a-z, or 0x81 to 0xFE.
-bool IsTrailByte(unsigned char b) {
-  return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
-}
 
 class Converter {
  public:
@@ -32,10 +28,8 @@ class Converter {
 
   // The bytes as UTF-16 units; a byte that starts no character, or a pair the code page
   // leaves unassigned, becomes one U+FFFD. Each character goes to iconv alone, and after
-  // an error the bytes passed over are those of the pair's shape (a lead byte, then a byte
-  // that may follow one), not as many as iconv took: glibc's converter passes over some
-  // unassigned pairs (0xA2 0xE8) and stops before others (0xC9 0xA1, the rows of
-  // characters users define), whose second byte would then be taken as a lead.
+  // an error the bytes passed over are those of the character's shape (cp949.h), not as
+  // many as iconv took.
   void Convert(const char* bytes, size_t length, std::vector<WCHAR>* out) {
     size_t i = 0;
     while (i < length) {
@@ -57,9 +51,7 @@ class Converter {
         i += static_cast<size_t>(in - (bytes + i));
       } else {
         out->push_back(0xFFFD);
-        const bool pair =
-            lead >= 0x81 && lead <= 0xFE && i + 1 < length && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]));
-        i += pair ? 2 : 1;
+        i += w32::Cp949RefusedLength(bytes + i, length - i);
       }
     }
   }
