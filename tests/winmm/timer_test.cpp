@@ -36,8 +36,8 @@ void CALLBACK Count(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR 
     std::this_thread::sleep_for(probe->hold);
   }
   if (probe->kill_self) probe->self_kill_result = timeKillEvent(id);
-  probe->finished = true;
   probe->inside = false;
+  probe->finished = true;  // last: a test may end, and its probe go, as soon as it sees this
 }
 
 template <typename Pred>
