@@ -96,6 +96,27 @@ TEST_F(Dialog, IconsAndDragIconGoThroughTheWindow) {
   EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
 }
 
+// Window handles and GDI handles are apart: a window passed as a GDI object is none, and
+// no GDI call reaches an object through it.
+TEST_F(Dialog, AWindowHandleIsNoGdiObject) {
+  TestDialog dlg;
+  DWORD type = ~0u;
+  HGDIOBJ selected = nullptr;
+  BOOL deleted = TRUE;
+  dlg.on_init = [&](TestDialog& d) {
+    type = GetObjectType(d.m_hWnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    selected = SelectObject(dc, d.m_hWnd);
+    deleted = DeleteObject(d.m_hWnd);
+    DeleteDC(dc);
+    PushWindowEvent(d.SdlId(), SDL_WINDOWEVENT_CLOSE);
+  };
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_EQ(type, 0u);
+  EXPECT_EQ(selected, nullptr);
+  EXPECT_FALSE(deleted);
+}
+
 TEST_F(Dialog, PaintMessagesComeOnExposeAndEndThePaint) {
   TestDialog dlg;
   int paints_at_key = -1;

@@ -12,8 +12,11 @@ std::map<uintptr_t, WindowPtr> table;
 uintptr_t last_handle = 0;
 
 // Handles step by 2 from an odd base, well away from any small integer a caller might
-// pass by mistake, and are not reused until the counter wraps.
-constexpr uintptr_t kHandleBase = 0x10001;
+// pass by mistake, and are not reused until the counter wraps. The base lies above every
+// handle of the GDI table (a 32-bit generation above 16 bits of slot), so that a window
+// handle passed as a GDI object is no object, as on Windows.
+static_assert(sizeof(uintptr_t) >= 8, "window handles lie above the GDI table's 48 bits");
+constexpr uintptr_t kHandleBase = (uintptr_t{1} << 48) | 1;
 
 }  // namespace
 
