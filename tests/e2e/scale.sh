@@ -34,6 +34,13 @@ shot 1x-option-wins 400 300 --scale 1
 restart_xvfb 1920x1080x24 -dpi 192
 shot 2x-screen-dpi 800 600
 same_blocks 2x-screen-dpi 2
+# The field must fit the screen, not the window the game is made with before it sizes
+# itself: 192 dpi on 1024 x 768 is 2, and 288 dpi on 1280 x 800 steps down from 3 to 2.
+restart_xvfb 1024x768x24 -dpi 192
+shot 2x-fits-1024x768 800 600
+restart_xvfb 1280x800x24 -dpi 288
+shot 2x-steps-down 800 600
+same_blocks 2x-steps-down 2
 # 10 bits a channel: SDL's own framebuffer has no format for it, and the game's shared
 # image takes 24 bits only, so the frames go through SDL's texture instead.
 restart_xvfb 640x480x30

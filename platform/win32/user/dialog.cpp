@@ -82,7 +82,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA lpTemplate, HWND, DLG
     VideoRelease();
     return Fail(ERROR_DEVICE_NOT_AVAILABLE, error.empty() ? "the window could not be created" : error);
   }
-  window->scale = PresentScale(window->sdl);
+  window->scale = PresentScale(window->sdl, width, height);
   if (window->scale > 1) SDL_SetWindowSize(window->sdl, width * window->scale, height * window->scale);
   int client_width = width, client_height = height;
   SDL_GetWindowSize(window->sdl, &client_width, &client_height);

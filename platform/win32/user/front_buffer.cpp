@@ -153,6 +153,14 @@ void FrontBuffer::AttachWindow(SDL_Window* window, int scale) {
   UseSharedImage();
 }
 
+void FrontBuffer::Rescale(int scale) {
+  std::lock_guard lock(mutex_);
+  if (dead_ || scale_ == std::max(scale, 1)) return;
+  UseOwnMemory();  // the shared image holds the pixels at scale 1 only
+  scale_ = std::max(scale, 1);
+  UseSharedImage();
+}
+
 HDC FrontBuffer::Lock() {
   mutex_.lock();
   if (dead_ || front_.dc == nullptr) {

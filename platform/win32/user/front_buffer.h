@@ -41,6 +41,8 @@ class FrontBuffer {
   // goes). PresentsItself: whether it does, so that SDL's window surface is not needed.
   void AttachWindow(SDL_Window* window, int scale);
   bool PresentsItself();
+  // Window's thread, before anyone else knows the buffer: the scale chosen again.
+  void Rescale(int scale);
 
   // Any thread (GetDC/ReleaseDC). Lock gives the DC, or NULL (and holds nothing) once
   // destroyed; it is recursive for the thread that holds it. Where the pixels are the

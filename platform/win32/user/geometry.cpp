@@ -1,6 +1,7 @@
 // Window and client rectangles, placement, and the system's metrics.
 #include <algorithm>
 
+#include "present_scale.h"
 #include "video.h"
 #include "window.h"
 
@@ -52,6 +53,15 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   WindowPtr window = OwnWindow(hWnd);
   if (window == nullptr || window->sdl == nullptr || window->destroying) return FALSE;
   const Frame f = FrameOf(*window);
+  if ((uFlags & SWP_NOSIZE) == 0 && !window->shown) {
+    // Sized before it is first shown: the screen's scale must fit this client area, not
+    // the template's the window was made with.
+    const int scale = PresentScale(window->sdl, std::max(cx - f.left - f.right, 1), std::max(cy - f.top - f.bottom, 1));
+    if (scale != window->scale) {
+      window->scale = scale;
+      window->front.Rescale(scale);
+    }
+  }
   const int scale = window->scale;
   if ((uFlags & SWP_NOMOVE) == 0) SDL_SetWindowPosition(window->sdl, (X + f.left) * scale, (Y + f.top) * scale);
   if ((uFlags & SWP_NOSIZE) == 0) {

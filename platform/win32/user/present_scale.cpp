@@ -23,7 +23,7 @@ int ScaleFromEnvironment() {
   return value >= 1 && value <= kMaxScale ? value : 0;
 }
 
-int ScreenScale(SDL_Window* window) {
+int ScreenScale(SDL_Window* window, int width, int height) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || SDL_strcasecmp(driver, "x11") != 0) return 1;
   const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
@@ -41,8 +41,6 @@ int ScreenScale(SDL_Window* window) {
   int scale = ScaleForDpi(dpi);
   // A window larger than the screen helps nobody: step down until it fits.
   SDL_Rect usable;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
   if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && width > 0 && height > 0) {
     while (scale > 1 && (width * scale > usable.w || height * scale > usable.h)) --scale;
   }
@@ -56,7 +54,7 @@ int ScaleForDpi(double dpi) {
   return std::clamp(static_cast<int>(std::floor(dpi / kBaseDpi + 0.25)), 1, kMaxScale);
 }
 
-int PresentScale(SDL_Window* window) {
+int PresentScale(SDL_Window* window, int width, int height) {
   const int asked = ScaleFromEnvironment();
-  return asked != 0 ? asked : ScreenScale(window);
+  return asked != 0 ? asked : ScreenScale(window, width, height);
 }

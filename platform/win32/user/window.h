@@ -37,7 +37,9 @@ struct Window {
   std::array<BYTE, SDL_NUM_SCANCODES> pressed_as{};
 
   // The client area is in the program's own pixels; the screen shows each of them as a
-  // block of scale x scale (see present_scale.h). Set once, before the window is known.
+  // block of scale x scale (see present_scale.h). Set before the window is first shown:
+  // when it is made, and again when it is sized before that (a dialog sizes itself while
+  // it starts).
   int scale = 1;
 
   std::atomic<bool> invalid{true};  // needs WM_PAINT
