@@ -59,3 +59,13 @@ BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
 // standard error would go into a recording being written, or into the display's
 // connection. A Windows program's files never take the standard handles' places.
 void Win32OpenStandardFiles(void);
+
+// Not Win32: called by the entry point, before the program makes any file. From then on
+// SIGINT and SIGTERM (Ctrl+C in a terminal, a session's end) are a request to close the
+// window, which the window layer takes (Win32TakeQuitSignal: TRUE once for each request)
+// and makes a WM_CLOSE, as the close box does. A signal that came before the window was
+// there closes it as soon as it is. Left to themselves they would end the process at
+// once, and a recording being made would be left half made. A signal the process was
+// started with ignored stays ignored.
+void Win32CatchQuitSignals(void);
+BOOL Win32TakeQuitSignal(void);

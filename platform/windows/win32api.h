@@ -20,3 +20,5 @@ inline void Win32NoteBitsWritten(HBITMAP, int, int, int, int) {}
 // The Linux kernel's standard descriptors (win32/kernel.h): the system's C runtime sets
 // up a program's standard files.
 inline void Win32OpenStandardFiles() {}
+// Nor signals to catch (win32/kernel.h): Windows asks a window to close with a message.
+inline void Win32CatchQuitSignals() {}

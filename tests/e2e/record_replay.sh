@@ -230,6 +230,31 @@ for sig in TERM INT; do
 done
 note "SIGTERM and SIGINT end a recording whole, status 0"
 
+# SIGTERM in the first milliseconds, when the recording's file is made but the window is
+# not there yet: the game closes as soon as it opens, and leaves no .partial behind that
+# would refuse the next recording into that file. Before the game catches signals (its
+# libraries still loading) the signal ends it with no file made; later, it closes before
+# its first tick (status 1, no file) or after (status 0, a whole file).
+for delay in 0 0.002 0.004 0.006 0.008 0.010 0.012 0.015 0.020 0.030 0.050; do
+  early=$out/early.keys
+  rm -f "$early" "$early.partial"
+  "$pellux" --record "$early" 2>"$out/early.stderr" &
+  game_pid=$!
+  sleep "$delay"
+  kill -TERM "$game_pid"
+  wait_exit "$game_pid" 10
+  game_pid=
+  [ ! -e "$early.partial" ] || fail "SIGTERM after ${delay}s left $early.partial (status $status)"
+  case $status in
+    143) [ ! -e "$early" ] || fail "SIGTERM after ${delay}s ended the game with $early made" ;;
+    1) grep -q "not written: the game closed before its first tick" "$out/early.stderr" ||
+      fail "SIGTERM after ${delay}s: status 1: $(cat "$out/early.stderr")" ;;
+    0) [ -s "$early" ] || fail "SIGTERM after ${delay}s: status 0 and no recording" ;;
+    *) fail "SIGTERM after ${delay}s: status $status: $(cat "$out/early.stderr")" ;;
+  esac
+done
+note "SIGTERM while the window is still to come closes it, no .partial left"
+
 # Started with standard error closed (as a launcher may start it) and no Korean font, so
 # the game warns: the warning must not go into the file the next open gets in place of
 # standard error. Without --record that is the display's connection, which the warning

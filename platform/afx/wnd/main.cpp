@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   Win32OpenStandardFiles();
+  Win32CatchQuitSignals();
   AfxSetProgramPath(argc > 0 ? argv[0] : nullptr);
   std::string command_line;
   for (int i = 1; i < argc; ++i) {

@@ -9,6 +9,7 @@
 #include "keys.h"
 #include "video.h"
 #include "wayland_locks.h"
+#include "win32/kernel.h"
 #include "window.h"
 
 namespace {
@@ -128,7 +129,13 @@ void Translate(const SDL_Event& event) {
 
 void PumpSdl() {
   if (!VideoRunning()) return;
+  // A SIGINT or SIGTERM caught (win32/kernel.h) is a quit, as SDL's own handlers, which
+  // stand back for the program's, would have made it.
   SDL_Event event;
+  if (Win32TakeQuitSignal()) {
+    event.type = SDL_QUIT;
+    Translate(event);
+  }
   while (SDL_PollEvent(&event)) Translate(event);
 }
 
