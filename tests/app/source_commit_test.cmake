@@ -6,6 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/source_commit.cmake)
 find_package(Git REQUIRED)
 file(REMOVE_RECURSE ${WORK})
+# The checkouts here are the test's own: a user's settings (commits signed, hooks of
+# their own) have no say in them.
+set(ENV{GIT_CONFIG_GLOBAL} /dev/null)
+set(ENV{GIT_CONFIG_NOSYSTEM} 1)
 
 function(git dir)
   execute_process(COMMAND ${GIT_EXECUTABLE} -c user.name=test -c user.email=test@pellux.invalid ${ARGN}

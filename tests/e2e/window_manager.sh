@@ -17,9 +17,10 @@ start_xvfb 640x480x24
 wm_pid= game_pid=
 stop_at_exit game_pid wm_pid
 
-# openbox with its packaged settings only, none of the user's.
-mkdir -p "$out/config"
-XDG_CONFIG_HOME="$out/config" openbox --sm-disable >"$out/openbox.log" 2>&1 &
+# openbox with its packaged settings only, none of the user's, and its log in $out, not
+# in the user's cache.
+mkdir -p "$out/config" "$out/cache"
+XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" openbox --sm-disable >"$out/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 
-inline void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+// Windows of the program's own size: a scale in the caller's environment would enlarge them.
+inline void UseOffscreenVideo() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  unsetenv("PELLUX_SCALE");
+}
 
 inline void PushKey(Uint32 window, SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
   SDL_Event event = {};

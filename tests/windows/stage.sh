@@ -46,7 +46,8 @@ done
 # stress test opens windows, and without a manager Wine waits on each activation.
 . tests/e2e/xvfb.sh
 start_xvfb
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
+mkdir -p "$out/openbox-config" "$out/openbox-cache"  # none of the user's settings, nothing in their cache
+XDG_CONFIG_HOME="$out/openbox-config" XDG_CACHE_HOME="$out/openbox-cache" openbox --sm-disable >"$out/openbox.log" 2>&1 &
 wm_pid=$!
 cleanup() {
   "$wineserver" -k 2>/dev/null
