@@ -7,6 +7,8 @@
 #   record_replay.sh PELLUX PELLUX_SIM OUT FAIL_FDOPEN
 #     FAIL_FDOPEN  a library that, preloaded, makes fdopen fail (tests/e2e/fail_fdopen.c)
 set -uo pipefail
+# The tools read the programs' UTF-8 output as bytes, in any locale the caller has.
+export LC_ALL=C
 pellux=$1 sim=$2 out=$3 fail_fdopen=$4
 mkdir -p "$out"
 rm -rf "$out"/frames "$out"/*.png "$out"/*.keys "$out"/*.partial

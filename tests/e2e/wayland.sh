@@ -6,6 +6,9 @@
 # goes away under the game.
 #   wayland.sh PELLUX SEAT_MODULE OUT
 set -uo pipefail
+# The keyboard library complains on stderr, which is compared whole, of a locale that is
+# not UTF-8 and has no compose table; the plain one has neither trouble.
+export LC_ALL=C
 pellux=$1 seat=$2 out=$3
 # the desktop entry's name (dist/NAME.desktop.in)
 entries=("$(dirname "$0")"/../../dist/*.desktop.in)

@@ -7,6 +7,8 @@
 # The full dump (hundreds of megabytes for the autopilot) is never stored: it is hashed
 # as it streams, and only its last summary line (the last "t=" line) is kept.
 set -euo pipefail
+# pellux-sim writes UTF-8 whatever the locale; grep and sed read it as bytes.
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 
 usage() {
