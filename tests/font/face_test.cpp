@@ -17,15 +17,19 @@ using namespace fonttest;
 // The code points of every Korean character the game draws.
 constexpr char32_t kGameHangul[] = {U'준', U'비', U'께', U'임', U'오', U'버', U'초', U'총', U'알'};
 
-bool FontconfigKnows(const char* family) {
+// The file of a family fontconfig lists, or "" when it lists none.
+std::string FontconfigFile(const char* family) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
   FcFontSet* set = FcFontList(nullptr, pattern, objects);
-  bool found = set && set->nfont > 0;
+  std::string file;
+  FcChar8* name = nullptr;
+  if (set && set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FILE, 0, &name) == FcResultMatch)
+    file = reinterpret_cast<const char*>(name);
   if (set) FcFontSetDestroy(set);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  return found;
+  return file;
 }
 
 TEST(FontFace, GameRequestGetsAKoreanFaceWithEveryGlyphTheGameDraws) {
@@ -36,9 +40,11 @@ TEST(FontFace, GameRequestGetsAKoreanFaceWithEveryGlyphTheGameDraws) {
     std::printf("font: %s (face %d), family \"%s\", em %d, ascent %d, descent %d\n", info.file, info.faceIndex,
                 info.family, info.emPixels, info.ascent, info.descent);
     for (char32_t cp : kGameHangul) EXPECT_TRUE(w32font::HasGlyph(font, cp)) << std::hex << unsigned(cp);
-    // Baekmuk Gulim stands in for Gulim; fontconfig alone would give Baekmuk Dotum.
-    if (FontconfigKnows("Baekmuk Gulim")) {
-      EXPECT_STREQ(info.family, "Baekmuk Gulim");
+    // Baekmuk Gulim stands in for Gulim; fontconfig alone would give Baekmuk Dotum. By its
+    // file: the family's name comes in the locale's language ("백묵 굴림" in Korean).
+    const std::string gulim = FontconfigFile("Baekmuk Gulim");
+    if (!gulim.empty()) {
+      EXPECT_EQ(info.file, gulim) << info.family;
     }
   }
 }

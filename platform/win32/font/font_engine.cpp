@@ -87,7 +87,8 @@ Font* CreateFont(const FontRequest& request) {
     if (!names.ok()) return nullptr;
     if (request.faceName) query.family = names.ToUtf8(request.faceName, strnlen(request.faceName, kMaxFaceBytes));
   }
-  query.lang = request.charSet == HANGUL_CHARSET ? "ko" : nullptr;
+  // A Western character set asks for a Western face, whatever language the locale prefers.
+  query.lang = request.charSet == HANGUL_CHARSET ? "ko" : request.charSet == ANSI_CHARSET ? "en" : nullptr;
   query.weight = request.weight;
   query.italic = request.italic;
   query.pitchAndFamily = request.pitchAndFamily;
