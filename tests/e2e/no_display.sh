@@ -8,15 +8,18 @@ failed=0
 runtime=$(mktemp -d)  # a Wayland runtime folder with no compositor in it
 trap 'rmdir "$runtime"' EXIT
 prefix="pellux: cannot open a window:"
-no_x="cannot connect to the X display ':249' (no X server is running on it)"
+# A display number no X server on this machine has: no socket, no lock.
+n=249
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+no_x="cannot connect to the X display ':$n' (no X server is running on it)"
 no_wl="cannot connect to the Wayland display 'wayland-9' (no compositor is listening: $runtime/wayland-9 is not a socket)"
 
 # case NAME|ENVIRONMENT|MESSAGE: the environment is added to one without any display.
 cases=(
   "nothing named||no display (neither DISPLAY nor WAYLAND_DISPLAY names one)"
-  "X display unreachable|DISPLAY=:249|$no_x"
-  "both named, neither reachable|DISPLAY=:249 WAYLAND_DISPLAY=wayland-9|$no_x; $no_wl"
-  "x11 asked for, display unreachable|SDL_VIDEODRIVER=x11 DISPLAY=:249|$no_x"
+  "X display unreachable|DISPLAY=:$n|$no_x"
+  "both named, neither reachable|DISPLAY=:$n WAYLAND_DISPLAY=wayland-9|$no_x; $no_wl"
+  "x11 asked for, display unreachable|SDL_VIDEODRIVER=x11 DISPLAY=:$n|$no_x"
   "wayland asked for, no compositor|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-9|$no_wl"
   "Wayland without a runtime folder|WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR=|cannot connect to the Wayland display 'wayland-9' (XDG_RUNTIME_DIR is not set)"
   "not a display name|DISPLAY=nowhere|cannot connect to the X display 'nowhere' (not a display name: it has no ':')"

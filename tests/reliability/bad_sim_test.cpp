@@ -42,6 +42,14 @@ constexpr bool kSanitized = false;
 // well under a second, the faults these rows catch ran for minutes.
 constexpr unsigned kGuardSeconds = 60;
 
+// A display name no X server on this machine has: no socket and no lock for its number.
+std::string FreeDisplay() {
+  for (int n = 249;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return ":" + number;
+  }
+}
+
 std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "/reliability_" + std::to_string(getpid()) + "_" + name;
 }
@@ -242,7 +250,8 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
   const std::string runtime = TempPath("runtime");  // a Wayland runtime folder, no compositor
   fs::create_directories(runtime);
   const std::string noWindow = "pellux: cannot open a window: ";
-  const std::string noX = "cannot connect to the X display ':249' (no X server is running on it)";
+  const std::string noDisplay = FreeDisplay();
+  const std::string noX = "cannot connect to the X display '" + noDisplay + "' (no X server is running on it)";
   const std::string noWayland =
       "cannot connect to the Wayland display 'wayland-9' (no compositor is listening: " + runtime +
       "/wayland-9 is not a socket)";
@@ -309,9 +318,9 @@ TEST(BadInputSim, EachBadInputGetsOneClearLineAndNothingIsLost) {
        Stdout::kFile, frameDir, {"frame-000000.png"}},
       // The game without a display it can reach: what it tried, and why each failed.
       {"both displays named, neither reachable", {}, 1, noWindow + noX + "; " + noWayland + "\n", "", Stdin::kNone,
-       Stdout::kFile, "", {}, RLIM_INFINITY, Display{{{"DISPLAY", ":249"}, {"WAYLAND_DISPLAY", "wayland-9"}}}},
+       Stdout::kFile, "", {}, RLIM_INFINITY, Display{{{"DISPLAY", noDisplay}, {"WAYLAND_DISPLAY", "wayland-9"}}}},
       {"x11 asked for, its display unreachable", {}, 1, noWindow + noX + "\n", "", Stdin::kNone, Stdout::kFile, "",
-       {}, RLIM_INFINITY, Display{{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":249"}}}},
+       {}, RLIM_INFINITY, Display{{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", noDisplay}}}},
   };
   // clang-format on
   for (const Case& c : cases) {
