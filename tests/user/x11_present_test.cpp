@@ -172,6 +172,7 @@ TEST_F(X11Present, TheScreenShowsTheDcExactlyAlsoAfterAResize) {
 // connections among them), threads, and attached shared-memory segments.
 struct Held {
   int fds = 0, threads = 0, segments = 0;
+  std::string what;  // what each descriptor is open on, for a failure's message
   bool operator==(const Held& o) const { return fds == o.fds && threads == o.threads && segments == o.segments; }
 };
 int Entries(const char* dir) {
@@ -182,13 +183,16 @@ int Entries(const char* dir) {
 Held HeldNow() {
   Held held;
   held.fds = Entries("/proc/self/fd");
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored))
+    held.what += " " + entry.path().filename().string() + "=" + std::filesystem::read_symlink(entry, ignored).string();
   held.threads = Entries("/proc/self/task");
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) held.segments += line.find("SYSV") != std::string::npos;
   return held;
 }
 std::ostream& operator<<(std::ostream& out, const Held& h) {
-  return out << h.fds << " descriptors, " << h.threads << " threads, " << h.segments << " segments";
+  return out << h.fds << " descriptors, " << h.threads << " threads, " << h.segments << " segments (" << h.what << " )";
 }
 
 // One window's life as the game's: shown, drawn (through shared memory), resized, drawn
@@ -209,11 +213,24 @@ void OpenDrawResizeClose() {
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
 }
 
+// What the process holds once it stops changing: a descriptor open for a moment on some
+// other thread of the process is none a window left behind.
+Held SteadyHeld() {
+  Held last = HeldNow();
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(20ms);
+    const Held now = HeldNow();
+    if (now == last) return now;
+    last = now;
+  }
+  return last;
+}
+
 TEST_F(X11Present, WindowsOpenedAndClosedLeaveNothingHeld) {
   OpenDrawResizeClose();  // the first window starts what stays for the process (SDL's video)
-  const Held before = HeldNow();
+  const Held before = SteadyHeld();
   for (int i = 0; i < 20; ++i) OpenDrawResizeClose();
-  EXPECT_EQ(HeldNow(), before);
+  EXPECT_EQ(SteadyHeld(), before);
 }
 
 }  // namespace
