@@ -60,12 +60,14 @@ BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
 // connection. A Windows program's files never take the standard handles' places.
 void Win32OpenStandardFiles(void);
 
-// Not Win32: called by the entry point, before the program makes any file. From then on
-// SIGINT and SIGTERM (Ctrl+C in a terminal, a session's end) are a request to close the
-// window, which the window layer takes (Win32TakeQuitSignal: TRUE once for each request)
-// and makes a WM_CLOSE, as the close box does. A signal that came before the window was
-// there closes it as soon as it is. Left to themselves they would end the process at
-// once, and a recording being made would be left half made. A signal the process was
-// started with ignored stays ignored.
+// Not Win32: SIGINT and SIGTERM (Ctrl+C in a terminal, a session's end) as a request to
+// close the window, whenever they come. Left to themselves they would end the process at
+// once, and a recording being made would be left half made. The entry point catches them
+// (Win32CatchQuitSignals) before the program makes any file; the window layer lets SDL's
+// own handlers, which make them a quit, take over as its video starts
+// (Win32ReleaseQuitSignals), catches them again once its video is down, and makes a WM_CLOSE
+// of each one caught meanwhile (Win32TakeQuitSignal: TRUE once for each). A signal the
+// process was started with ignored stays ignored.
 void Win32CatchQuitSignals(void);
+void Win32ReleaseQuitSignals(void);
 BOOL Win32TakeQuitSignal(void);

@@ -26,6 +26,17 @@ void Win32CatchQuitSignals(void) {
   }
 }
 
+void Win32ReleaseQuitSignals(void) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != Catch) continue;
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(sig, &plain, nullptr);
+  }
+}
+
 BOOL Win32TakeQuitSignal(void) {
   if (caught == 0) return FALSE;
   caught = 0;

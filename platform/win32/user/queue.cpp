@@ -129,8 +129,8 @@ void Translate(const SDL_Event& event) {
 
 void PumpSdl() {
   if (!VideoRunning()) return;
-  // A SIGINT or SIGTERM caught (win32/kernel.h) is a quit, as SDL's own handlers, which
-  // stand back for the program's, would have made it.
+  // A SIGINT or SIGTERM caught before SDL's handlers took over (win32/kernel.h) is a quit,
+  // as they would have made it.
   SDL_Event event;
   if (Win32TakeQuitSignal()) {
     event.type = SDL_QUIT;

@@ -7,6 +7,7 @@
 
 #include "display_reason.h"
 #include "wayland_locks.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 #include "x11_window.h"
 
@@ -91,10 +92,21 @@ void ChoosePresentPath(const char* driver) {
 // the player set stays.
 void NameTheApp() { SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLUX_APP_ID, 0); }
 
+// SDL puts its handlers for SIGINT and SIGTERM in place as its events start, where no
+// other handler is, so the program's (win32/kernel.h) stand back just before. SDL first
+// makes its D-Bus connection, whichever part it starts (none here), and that may start a
+// launcher process: made now, with the program's handlers still in place, it leaves only
+// the start of SDL's events to the moment with neither.
+void HandOverQuitSignals() {
+  SDL_InitSubSystem(0);
+  Win32ReleaseQuitSignals();
+}
+
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
 // what was tried and why each failed.
 bool StartVideo(std::string* error) {
   NameTheApp();
+  HandOverQuitSignals();
   const std::vector<std::string> drivers = DriversToTry();
   if (drivers.empty()) {
     *error = kNoDisplay;
@@ -161,7 +173,8 @@ void VideoRelease() {
   if (windows_open == 0 || --windows_open > 0) return;
   std::lock_guard lock(video_mutex);
   WaylandStopWatchingLocks();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // SDL's handlers go with it
+  Win32CatchQuitSignals();            // a recording is finished whole after the window
   video_up = false;
 }
 
