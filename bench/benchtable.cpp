@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ std::string BaseName(const std::string& name) {
   return out;
 }
 
-std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::string>* order) {
+// A benchmark that stopped with an error is in the report as one run of time 0: it is
+// named on stderr and sets *failed, never taken as a time.
+std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::string>* order, bool* failed) {
   std::map<std::string, Result> out;
   const JsonValue* list = report.Find("benchmarks");
   if (!list) return out;
@@ -83,6 +86,7 @@ std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::
                                  "aggregate_unit",
                                  "error_occurred",
                                  "error_message"};
+  std::set<std::string> reported;
   for (const JsonValue& b : list->array) {
     const JsonValue* run = b.Find("run_name");
     const JsonValue* type = b.Find("run_type");
@@ -90,6 +94,14 @@ std::map<std::string, Result> Medians(const JsonValue& report, std::vector<std::
     const JsonValue* time = b.Find("real_time");
     const JsonValue* unit = b.Find("time_unit");
     if (!run || !type || !time || !unit) continue;
+    if (const JsonValue* error = b.Find("error_occurred"); error && error->kind == JsonValue::kBool && error->boolean) {
+      const JsonValue* why = b.Find("error_message");
+      if (!reported.insert(run->string).second) continue;  // once, not once a repetition
+      std::fprintf(stderr, "pellux-benchtable: %s did not run: %s\n", run->string.c_str(),
+                   why ? why->string.c_str() : "no reason given");
+      *failed = true;
+      continue;
+    }
     bool aggregate = type->string == "aggregate";
     if (aggregate && (!agg || agg->string != "median")) continue;
     const std::string name = BaseName(run->string);
@@ -238,11 +250,12 @@ void PrintProcess(const JsonValue& root) {
   const JsonValue* load_value = root.Find("load");
   const std::string load = load_value != nullptr ? load_value->string : "unknown";
   std::printf(
-      "\nThe whole program under Xvfb (medians of %d runs of each program, the programs pinned to one CPU; "
-      "load average at the start: %s):\n\n",
-      m.count("ready") ? m["ready"].runs : 0, load.c_str());
+      "\nThe whole program under Xvfb (medians of %d runs of each program, and of %d of the floor, one before\n"
+      "each; the programs pinned to one CPU; load average at the start: %s):\n\n",
+      m.count("ready") ? m["ready"].runs : 0, m.count("minpresent") ? m["minpresent"].runs : 0, load.c_str());
   std::printf(
-      "The ready screen is build/pellux as scripts/play builds it; play and the game-over screen are its bench build\n"
+      "The ready screen is the game itself, build-bench/pellux (Release); play and the game-over screen are its bench "
+      "build\n"
       "(pellux-benchgame: the same window, game and platform, its tick staged as the frame benchmarks\n"
       "stage it), whose first frame comes after the staging and says nothing. CPU: the run time of all\n"
       "the process's threads (/proc/PID/task/*/schedstat) over the run; peak RSS: VmHWM at its end;\n"
@@ -250,7 +263,9 @@ void PrintProcess(const JsonValue& root) {
       "and libraries; first frame: from the fork to the window's first frame on screen. Every run of a\n"
       "program comes straight after a run of the floor, and a CPU ratio below is the median of the runs'\n"
       "ratios to those floor runs, the least and the greatest in brackets: the machine moves more from\n"
-      "minute to minute than the programs differ.\n\n");
+      "minute to minute than the programs differ. The floor presents through SDL's window surface,\n"
+      "an XSync (and its reply, one allocation) a frame; the game, on a local X server, through shared\n"
+      "memory of its own, which waits for no reply.\n\n");
   std::printf(
       "| Program | CPU, %% of a core | us per 30 ms | peak RSS, MB | allocations/s | first frame, ms |\n"
       "|---|---:|---:|---:|---:|---:|\n");
@@ -311,7 +326,9 @@ int main(int argc, char** argv) {
   if (!Load(argv[1], &bench) || !Load(argv[2], &timers) || !Load(argv[3], &present)) return 1;
   if (argc == 5 && !Load(argv[4], &process)) return 1;
   std::vector<std::string> order;
-  auto m = Medians(bench, &order);
+  bool failed = false;
+  auto m = Medians(bench, &order, &failed);
+  if (failed) return 1;
 
   std::printf(
       "What is measured: BM_Render/N is CGame::Render of the game in play with N bullets into\n"

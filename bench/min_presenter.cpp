@@ -1,8 +1,10 @@
 // pellux-minpresent: the floor of the whole-program benchmark. The least an SDL2 program
-// can do to keep a 400 x 300 window showing: one thread, SDL's window surface through the
-// same present path as the game (SDL_HINT_FRAMEBUFFER_ACCELERATION 0), a black frame (one
-// memset) presented every 30 ms on a grid of absolute deadlines, and the events pumped in
-// between. Runs until its window is closed or it is sent SIGTERM.
+// can do to keep a 400 x 300 window showing: one thread, SDL's window surface
+// (SDL_HINT_FRAMEBUFFER_ACCELERATION 0, the game's path where it cannot present through
+// shared memory of its own, as on a remote X server), a black frame (one memset) presented
+// every 30 ms on a grid of absolute deadlines, and the events pumped in between. SDL's
+// present waits on an XSync, whose reply is one allocation a frame. Runs until its window
+// is closed or it is sent SIGTERM.
 //
 // pellux-minpresent24, built from this file with PELLUX_FRAME24: the same, but the frame
 // takes the way the game's frames take: a 24-bit frame of its own is filled black, then

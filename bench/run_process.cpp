@@ -235,6 +235,18 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   return true;
 }
 
+// Ended by SIGINT or SIGTERM (a CI job's timeout, Ctrl+C), runbench takes the program
+// it measures and its counter's file with it, then ends by that signal.
+volatile pid_t measured = -1;
+const char* counter_path = nullptr;
+
+void EndWithTheRun(int sig) {
+  if (measured > 0) kill(measured, SIGTERM);
+  if (counter_path != nullptr) unlink(counter_path);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +270,9 @@ int main(int argc, char** argv) {
   int fd = mkstemp(count_file);
   if (fd < 0) return Usage("cannot make a temporary file");
   close(fd);
+  counter_path = count_file;
+  signal(SIGINT, EndWithTheRun);
+  signal(SIGTERM, EndWithTheRun);
 
   std::vector<double> firsts;
   pid_t pid = -1;
@@ -265,6 +280,7 @@ int main(int argc, char** argv) {
     if (pid > 0) Stop(pid);
     const Clock::time_point t0 = Clock::now();
     pid = Start(o, count_file);
+    measured = pid;
     const double ms = WaitForFirstFrame(dpy, pid, t0);
     if (ms < 0) {
       std::fprintf(stderr, "pellux-runbench: %s: no frame on screen within 20 s\n", o.name.c_str());
@@ -288,6 +304,15 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
   const Sample b = Take(pid, counter);
   const double rss = PeakRssKb(pid);
+  // A program that ended during the run (a crash) measured nothing: a failure, not zeros.
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == pid) {
+    std::fprintf(stderr, "pellux-runbench: %s ended during the run (%s %d)\n", o.name.c_str(),
+                 WIFSIGNALED(status) ? "signal" : "exit status",
+                 WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    unlink(count_file);
+    return 1;
+  }
   Stop(pid);
   unlink(count_file);
   XCloseDisplay(dpy);
