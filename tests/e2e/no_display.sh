@@ -21,6 +21,7 @@ cases=(
   "both named, neither reachable|DISPLAY=:$n WAYLAND_DISPLAY=wayland-9|$no_x; $no_wl"
   "x11 asked for, display unreachable|SDL_VIDEODRIVER=x11 DISPLAY=:$n|$no_x"
   "wayland asked for, no compositor|SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-9|$no_wl"
+  "both asked for, in order|SDL_VIDEODRIVER=x11,wayland DISPLAY=:$n WAYLAND_DISPLAY=wayland-9|$no_x; $no_wl"
   "Wayland without a runtime folder|WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR=|cannot connect to the Wayland display 'wayland-9' (XDG_RUNTIME_DIR is not set)"
   "not a display name|DISPLAY=nowhere|cannot connect to the X display 'nowhere' (not a display name: it has no ':')"
 )

@@ -27,6 +27,7 @@ tree() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
 linux=$(tree "${1:-build}")
 windows=$(tree "${2:-build-windows}")
 out=$windows/stage
+njobs=${PELLUX_JOBS:-$(nproc)}  # as the scripts build
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -141,7 +142,7 @@ if [ -f "${zips[0]}" ]; then
 fi
 
 # 2. The tests built for Windows.
-ctest --test-dir "$windows" --output-on-failure --no-tests=error -j "$(nproc)" >"$out/ctest.log" 2>&1 ||
+ctest --test-dir "$windows" --output-on-failure --no-tests=error -j "$njobs" >"$out/ctest.log" 2>&1 ||
   { cat "$out/ctest.log"; fail "tests built for Windows"; }
 note "$(grep -E 'tests passed' "$out/ctest.log")"
 grep -E '^(stress|soak): ' "$windows/Testing/Temporary/LastTest.log" | sed 's/^/windows:   /'
@@ -173,10 +174,10 @@ run_case() {
   (cd "$dir" && "$@" 2>"$out/$name.$build.stderr" | sha256sum >"$out/$name.$build.stdout"
    echo "${PIPESTATUS[0]}" >"$out/$name.$build.status")
 }
-# As many runs at once as there are CPUs: the table has hundreds of cases, and a run under
+# As many runs at once as there are jobs: the table has hundreds of cases, and a run under
 # Wine holds some 20 MB. A case's status is in its files, not in wait's. In a subshell, so
 # that its jobs are the runs alone, not the X server and window manager started above.
-limit=$(($(nproc) > 2 ? $(nproc) : 2))
+limit=$((njobs > 2 ? njobs : 2))
 (
   for entry in "${cases[@]}"; do
     IFS='|' read -r name dir args <<<"$entry"

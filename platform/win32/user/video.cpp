@@ -143,7 +143,15 @@ bool StartVideo(std::string* error) {
       return true;
     }
     if (asked && drivers.size() > 1) {
-      *error = SDL_GetError();  // SDL tried the list itself
+      // SDL tried the list itself, and says only that none is there: say for each driver
+      // of the list why it failed.
+      const std::string sdl_reason = SDL_GetError();
+      for (const std::string& listed : drivers) {
+        std::string reason;
+        if (!DisplayCertainlyUnreachable(listed, &reason)) reason = DisplayFailure(listed, sdl_reason);
+        reasons += (reasons.empty() ? "" : "; ") + reason;
+      }
+      *error = reasons;
       return false;
     }
     if (!reasons.empty()) reasons += "; ";
