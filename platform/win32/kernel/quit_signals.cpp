@@ -11,31 +11,25 @@ volatile sig_atomic_t caught = 0;
 
 void Catch(int) { caught = 1; }
 
+// Sets the handler of SIGINT and SIGTERM to `to` where it is `from` now: a signal the
+// process was started with ignored (SIGINT for a background job) stays ignored.
+void Replace(void (*from)(int), void (*to)(int)) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != from) continue;
+    struct sigaction next = {};
+    next.sa_handler = to;
+    next.sa_flags = SA_RESTART;  // the calls a caught signal interrupts go on
+    sigemptyset(&next.sa_mask);
+    sigaction(sig, &next, nullptr);
+  }
+}
+
 }  // namespace
 
-void Win32CatchQuitSignals(void) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    struct sigaction now = {};
-    // One the process was started with ignored (SIGINT for a background job) stays so.
-    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
-    struct sigaction catcher = {};
-    catcher.sa_handler = Catch;
-    catcher.sa_flags = SA_RESTART;  // the calls it interrupts go on
-    sigemptyset(&catcher.sa_mask);
-    sigaction(sig, &catcher, nullptr);
-  }
-}
+void Win32CatchQuitSignals(void) { Replace(SIG_DFL, Catch); }
 
-void Win32ReleaseQuitSignals(void) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    struct sigaction now = {};
-    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != Catch) continue;
-    struct sigaction plain = {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    sigaction(sig, &plain, nullptr);
-  }
-}
+void Win32ReleaseQuitSignals(void) { Replace(Catch, SIG_DFL); }
 
 BOOL Win32TakeQuitSignal(void) {
   if (caught == 0) return FALSE;
