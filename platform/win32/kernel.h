@@ -65,9 +65,9 @@ void Win32OpenStandardFiles(void);
 // once, and a recording being made would be left half made. The entry point catches them
 // (Win32CatchQuitSignals) before the program makes any file; the window layer lets SDL's
 // own handlers, which make them a quit, take over as its video starts
-// (Win32ReleaseQuitSignals), catches them again once its video is down, and makes a WM_CLOSE
-// of each one caught meanwhile (Win32TakeQuitSignal: TRUE once for each). A signal the
-// process was started with ignored stays ignored.
+// (Win32ReleaseQuitSignals), and makes a WM_CLOSE of each one caught before that
+// (Win32TakeQuitSignal: TRUE once for each). A signal the process was started with
+// ignored stays ignored.
 void Win32CatchQuitSignals(void);
 void Win32ReleaseQuitSignals(void);
 BOOL Win32TakeQuitSignal(void);

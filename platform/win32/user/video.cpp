@@ -1,5 +1,7 @@
 #include "video.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -95,11 +97,22 @@ void NameTheApp() { SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLUX_APP_ID, 0); }
 // SDL puts its handlers for SIGINT and SIGTERM in place as its events start, where no
 // other handler is, so the program's (win32/kernel.h) stand back just before. SDL first
 // makes its D-Bus connection, whichever part it starts (none here), and that may start a
-// launcher process: made now, with the program's handlers still in place, it leaves only
-// the start of SDL's events to the moment with neither.
+// launcher process, which must not be left with the signals blocked: made first. Then the
+// signals wait, blocked, while the program's handlers go and SDL's events start (no
+// process, no thread, nothing to wait for), so that no moment is without a handler. The
+// events are kept for the rest of the run, and SDL's handlers with them: a signal after
+// the window is gone is a quit nobody reads, and the recording is finished whole.
 void HandOverQuitSignals() {
   SDL_InitSubSystem(0);
+  sigset_t quit, before;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGINT);
+  sigaddset(&quit, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quit, &before);
   Win32ReleaseQuitSignals();
+  static const bool events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  static_cast<void>(events);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);  // one sent meanwhile comes to SDL's now
 }
 
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
@@ -181,8 +194,7 @@ void VideoRelease() {
   if (windows_open == 0 || --windows_open > 0) return;
   std::lock_guard lock(video_mutex);
   WaylandStopWatchingLocks();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // SDL's handlers go with it
-  Win32CatchQuitSignals();            // a recording is finished whole after the window
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_up = false;
 }
 
