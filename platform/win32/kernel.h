@@ -64,10 +64,12 @@ void Win32OpenStandardFiles(void);
 // close the window, whenever they come. Left to themselves they would end the process at
 // once, and a recording being made would be left half made. The entry point catches them
 // (Win32CatchQuitSignals) before the program makes any file; the window layer lets SDL's
-// own handlers, which make them a quit, take over as its video starts
-// (Win32ReleaseQuitSignals), and makes a WM_CLOSE of each one caught before that
-// (Win32TakeQuitSignal: TRUE once for each). A signal the process was started with
-// ignored stays ignored.
+// own handlers, which make them a quit, take over as its video starts, and makes a
+// WM_CLOSE of each one caught before that (Win32TakeQuitSignal: TRUE once for each).
+// Win32HandOverQuitSignals(install) blocks them, lets the program's handlers go, calls
+// install, which must put others in place without starting a process or a thread or
+// waiting, and lets them come again (one sent meanwhile arrives then): no moment is
+// without a handler. A signal the process was started with ignored stays ignored.
 void Win32CatchQuitSignals(void);
-void Win32ReleaseQuitSignals(void);
+void Win32HandOverQuitSignals(void (*install)(void));
 BOOL Win32TakeQuitSignal(void);

@@ -29,7 +29,16 @@ void Replace(void (*from)(int), void (*to)(int)) {
 
 void Win32CatchQuitSignals(void) { Replace(SIG_DFL, Catch); }
 
-void Win32ReleaseQuitSignals(void) { Replace(Catch, SIG_DFL); }
+void Win32HandOverQuitSignals(void (*install)(void)) {
+  sigset_t quit, before;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGINT);
+  sigaddset(&quit, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quit, &before);
+  Replace(Catch, SIG_DFL);
+  install();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
 BOOL Win32TakeQuitSignal(void) {
   if (caught == 0) return FALSE;

@@ -1,7 +1,5 @@
 #include "video.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -94,25 +92,21 @@ void ChoosePresentPath(const char* driver) {
 // the player set stays.
 void NameTheApp() { SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PELLUX_APP_ID, 0); }
 
-// SDL puts its handlers for SIGINT and SIGTERM in place as its events start, where no
-// other handler is, so the program's (win32/kernel.h) stand back just before. SDL first
-// makes its D-Bus connection, whichever part it starts (none here), and that may start a
-// launcher process, which must not be left with the signals blocked: made first. Then the
-// signals wait, blocked, while the program's handlers go and SDL's events start (no
-// process, no thread, nothing to wait for), so that no moment is without a handler. The
-// events are kept for the rest of the run, and SDL's handlers with them: a signal after
-// the window is gone is a quit nobody reads, and the recording is finished whole.
-void HandOverQuitSignals() {
-  SDL_InitSubSystem(0);
-  sigset_t quit, before;
-  sigemptyset(&quit);
-  sigaddset(&quit, SIGINT);
-  sigaddset(&quit, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &quit, &before);
-  Win32ReleaseQuitSignals();
+// SDL's events, started once and kept for the rest of the run, put its handlers for
+// SIGINT and SIGTERM in place (where no other handler is), and its handlers stay with
+// them: a signal after the window is gone is a quit nobody reads, and the recording is
+// finished whole.
+void StartEvents() {
   static const bool events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   static_cast<void>(events);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);  // one sent meanwhile comes to SDL's now
+}
+
+// The program's handlers of the quit signals give way to SDL's (win32/kernel.h). SDL
+// first makes its D-Bus connection, whichever part it starts (none here), and that may
+// start a launcher process, which must not inherit the signals blocked: it comes first.
+void HandOverQuitSignals() {
+  SDL_InitSubSystem(0);
+  Win32HandOverQuitSignals(StartEvents);
 }
 
 // Starts SDL's video on the first driver that reaches its display; otherwise *error says
@@ -159,11 +153,8 @@ bool StartVideo(std::string* error) {
       // SDL tried the list itself, and says only that none is there: say for each driver
       // of the list why it failed.
       const std::string sdl_reason = SDL_GetError();
-      for (const std::string& listed : drivers) {
-        std::string reason;
-        if (!DisplayCertainlyUnreachable(listed, &reason)) reason = DisplayFailure(listed, sdl_reason);
-        reasons += (reasons.empty() ? "" : "; ") + reason;
-      }
+      for (const std::string& listed : drivers)
+        reasons += (reasons.empty() ? "" : "; ") + DisplayFailure(listed, sdl_reason);
       *error = reasons;
       return false;
     }
