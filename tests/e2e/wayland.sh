@@ -144,4 +144,21 @@ err=$(cat "$out/pellux.stderr")
 [ -e "$out/game.keys.partial" ] && [ ! -e "$out/game.keys" ] ||
   fail "compositor lost: the recording is not left in game.keys.partial"
 echo "wayland: the compositor lost: one line, exit status 1, the recording left in its .partial"
+
+# A compositor without a seat (headless weston without our module): SDL's driver would
+# crash as it starts, so the game says so in one line and exits 1, as for no display.
+XDG_RUNTIME_DIR=$runtime weston --no-config -B headless-backend.so --use-pixman -S "$socket-noseat" --idle-time=0 \
+  --log="$out/weston-noseat.log" 2>"$out/weston-noseat.stderr" &
+weston_pid=$!
+for _ in $(seq 100); do
+  [ -S "$runtime/$socket-noseat" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || fail "weston without a seat ended at once: $(tail -n 3 "$out/weston-noseat.log")"
+  sleep 0.1
+done
+err=$(env -u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket-noseat" timeout 20 "$pellux" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "no seat: exit status $status, not 1 (stderr: $err)"
+[ "$err" = "pellux: cannot open a window: cannot use the Wayland display '$socket-noseat' (the compositor offers no seat: no keyboard to play with)" ] ||
+  fail "no seat, stderr: $err"
+echo "wayland: a compositor without a seat: one line, exit status 1"
 echo "wayland: PASS"

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <wayland-client.h>
+
+#include <cstring>
 
 namespace {
 
@@ -55,6 +58,32 @@ std::string WaylandSocketMissing() {
   return "";
 }
 
+// SDL 2.26's Wayland driver crashes as it starts on a compositor that offers no seat (a
+// headless one with no input device), so a short connection of our own asks for the
+// compositor's globals first. Empty when there is a seat, when the connection fails (SDL
+// then says why), and for a socket handed over in WAYLAND_SOCKET, which only one
+// connection can take.
+void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+  if (std::strcmp(interface, wl_seat_interface.name) == 0) *static_cast<bool*>(data) = true;
+}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kSeatProbe = {OnGlobal, OnGlobalRemove};
+
+std::string WaylandSeatMissing() {
+  if (!Env("WAYLAND_SOCKET").empty()) return "";
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return "";
+  bool seat = false;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kSeatProbe, &seat);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  if (!answered || seat) return "";
+  return "cannot use the Wayland display '" + WaylandDisplayName() +
+         "' (the compositor offers no seat: no keyboard to play with)";
+}
+
 std::string WaylandFailure() {
   const std::string missing = WaylandSocketMissing();
   if (!missing.empty()) return missing;
@@ -78,5 +107,6 @@ std::string DisplayFailure(const std::string& driver, const std::string& sdl_rea
 bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason) {
   if (SDL_strcasecmp(driver.c_str(), "wayland") != 0) return false;
   *reason = WaylandSocketMissing();
+  if (reason->empty()) *reason = WaylandSeatMissing();
   return !reason->empty();
 }

@@ -11,5 +11,6 @@ std::string WaylandDisplayName();
 std::string DisplayFailure(const std::string& driver, const std::string& sdl_reason);
 
 // True, with the reason, when the driver cannot reach its display whatever it tries: a
-// Wayland display whose socket is not there. Spares the Wayland library's own complaint.
+// Wayland display whose socket is not there (spares the Wayland library's own
+// complaint), or whose compositor offers no seat (SDL's driver would crash on it).
 bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason);
