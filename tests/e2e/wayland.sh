@@ -4,12 +4,13 @@
 # appear and its frames arrive tick after tick; SIGTERM then closes it with status 0.
 # A window that cannot get a surface is one line and exit 1, and so is a compositor that
 # goes away under the game.
-#   wayland.sh PELLUX SEAT_MODULE OUT
+#   wayland.sh PELLUX SEAT_MODULE OUT NO_GLES
+#     NO_GLES  a library to preload that keeps the OpenGL ES 2 library from loading
 set -uo pipefail
 # The keyboard library complains on stderr, which is compared whole, of a locale that is
 # not UTF-8 and has no compose table; the plain one has neither trouble.
 export LC_ALL=C
-pellux=$1 seat=$2 out=$3
+pellux=$1 seat=$2 out=$3 no_gles=$4
 # the desktop entry's name (dist/NAME.desktop.in)
 entries=("$(dirname "$0")"/../../dist/*.desktop.in)
 app_id_wanted=$(basename "${entries[0]}" .desktop.in)
@@ -90,6 +91,14 @@ status=$?
 [ "$status" -eq 1 ] || fail "without a window surface: exit status $status, not 1"
 [ "$err" = "pellux: cannot open a window: the wayland driver gives the window no surface to draw on" ] ||
   fail "without a window surface, stderr: $err"
+# EGL without the OpenGL ES 2 library that draws the window: SDL's driver would crash
+# making the window's texture, so the game says so in one line and exits 1.
+err=$("${wayland_env[@]}" LD_PRELOAD="$no_gles" timeout 20 "$pellux" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "without OpenGL ES 2: exit status $status, not 1 (stderr: $err)"
+[ "$err" = "pellux: cannot open a window: cannot draw on the Wayland display '$socket' (no OpenGL ES 2 library: libGLESv2.so.2 cannot be loaded)" ] ||
+  fail "without OpenGL ES 2, stderr: $err"
+echo "wayland: without OpenGL ES 2: one line, exit status 1"
 # record FILE COMMITS WHAT: starts the game recording into FILE and waits until its window
 # has committed COMMITS frames; sets game_pid.
 record() {

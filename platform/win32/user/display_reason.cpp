@@ -84,6 +84,18 @@ std::string WaylandSeatMissing() {
          "' (the compositor offers no seat: no keyboard to play with)";
 }
 
+// SDL draws a Wayland window through OpenGL ES 2 (video.cpp), and 2.26 crashes as it
+// makes the window's texture where EGL loads and the OpenGL ES 2 library does not.
+std::string WaylandGlesMissing() {
+  static constexpr char kGles[] = "libGLESv2.so.2";  // the name SDL loads
+  if (void* gles = SDL_LoadObject(kGles)) {
+    SDL_UnloadObject(gles);
+    return "";
+  }
+  return "cannot draw on the Wayland display '" + WaylandDisplayName() +
+         "' (no OpenGL ES 2 library: " + std::string(kGles) + " cannot be loaded)";
+}
+
 std::string WaylandFailure() {
   const std::string missing = WaylandSocketMissing();
   if (!missing.empty()) return missing;
@@ -108,5 +120,6 @@ bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason)
   if (SDL_strcasecmp(driver.c_str(), "wayland") != 0) return false;
   *reason = WaylandSocketMissing();
   if (reason->empty()) *reason = WaylandSeatMissing();
+  if (reason->empty()) *reason = WaylandGlesMissing();
   return !reason->empty();
 }

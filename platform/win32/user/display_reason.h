@@ -12,5 +12,6 @@ std::string DisplayFailure(const std::string& driver, const std::string& sdl_rea
 
 // True, with the reason, when the driver cannot reach its display whatever it tries: a
 // Wayland display whose socket is not there (spares the Wayland library's own
-// complaint), or whose compositor offers no seat (SDL's driver would crash on it).
+// complaint), whose compositor offers no seat, or without the OpenGL ES 2 library that
+// draws the window (SDL's driver would crash on either).
 bool DisplayCertainlyUnreachable(const std::string& driver, std::string* reason);
