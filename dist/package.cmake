@@ -24,6 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-baekmuk | fonts-nanum")
+# Under Wayland SDL draws the window through OpenGL ES 2, with libraries it loads at run
+# time, which dpkg-shlibdeps cannot see: EGL, OpenGL ES 2 and Mesa's drivers. The game
+# runs under X11 without them, so they are recommended rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl1, libgles2, libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 # What dh_strip does beyond a plain strip: drop the compilers' .comment and .note.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/strip_notes.cmake)

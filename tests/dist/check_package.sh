@@ -100,7 +100,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in 'fonts-baekmuk | fonts-nanum' libsdl2- libfreetype libfontconfig; do
   case "$depends" in *"$wanted"*) ;; *) fail "the package's Depends lack $wanted: $depends" ;; esac
 done
-passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in libegl1 libgles2 libgl1-mesa-dri; do  # what SDL loads to draw under Wayland
+  case ", $recommends," in *", $wanted,"*) ;; *) fail "the package's Recommends lack $wanted: $recommends" ;; esac
+done
+passed "lintian: no error or warning in $(basename "$deb"); Depends: $depends; Recommends: $recommends"
 
 # No private copy of the C++ runtime in the package's programs: they load the system's,
 # which Depends names, so that its fixes reach them.
