@@ -138,6 +138,20 @@ bool CRecorder::Create(const std::string& name, std::string* error) {
   m_strPath = path;
   m_strText.clear();
   Emit(kHeader);
+  if (m_nWriteError != 0) {
+    // Not even the header fits (a full disk): refused now, before a session is played
+    // for nothing, and the empty FILE.partial removed, or it would stand in the way of
+    // the next recording into FILE as one a crash left.
+    *error = Partial(path) + ": cannot write: " + std::strerror(m_nWriteError);
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::remove(Partial(path).c_str());
+    m_strPath.clear();
+    m_strText = kHeader;
+    m_nKept = 0;
+    m_nWriteError = 0;
+    return false;
+  }
   return true;
 }
 

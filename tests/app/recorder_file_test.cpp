@@ -401,3 +401,29 @@ TEST(RecorderLimit, AWholeNumberOfMiBIsNamedInMiB) {
   ASSERT_GE(error.size(), tail.size()) << error;
   EXPECT_EQ(error.substr(error.size() - tail.size()), tail);
 }
+
+TEST(RecorderFile, AFileThatCannotTakeEvenItsHeaderIsRefusedAndLeavesNoFile) {
+  // The file-size limit stands in for a disk already full: FILE.partial can be made, but
+  // not a byte written to it. Refused before any play, with nothing left behind that
+  // would refuse the next recording into FILE.
+  fs::path dir = FreshDir("recorder_full");
+  fs::path path = dir / "game.keys";
+  std::ofstream(path) << "an older recording\n";
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  auto* previous = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  const bool created = recorder.Create(path.string(), &error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(created);
+  EXPECT_EQ(error, path.string() + ".partial: cannot write: File too large");
+  EXPECT_FALSE(fs::exists(dir / "game.keys.partial"));
+  EXPECT_EQ(Slurp(path), "an older recording\n");
+  fs::remove_all(dir);
+}
