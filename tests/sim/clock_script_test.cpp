@@ -63,3 +63,32 @@ TEST(ClockScript, ATickThatReadsMoreOrFewerTimesThanRecordedIsNamed) {
     EXPECT_EQ(problem, c.problem);
   }
 }
+
+TEST(ClockScript, ATickThatMustHaveALineAndReadsWithoutOneIsNamed) {
+  struct Case {
+    uint32_t tick;
+    int reads;
+    const char* problem;  // empty: the tick is as recorded
+  };
+  const Case cases[] = {
+      {1, 2, ""},  // before the ticks that must have a line
+      {5, 0, ""},  // reads nothing: needs no line
+      {5, 1,
+       "12: tick 5 read the clock 1 time but the recording holds no clock line for it: the run is not the "
+       "one recorded"},  // named at the next clock line
+      {8, 2,
+       "20: tick 8 read the clock 2 times but the recording holds no clock line for it: the run is not the "
+       "one recorded"},  // none follows: the line given
+      {10, 1, ""},       // after them
+  };
+  for (const Case& c : cases) {
+    KeyFile file = Recording();
+    ClockScript clock(&file, 0, 30);
+    clock.RequireLines(4, 9, 20);
+    clock.BeginTick(c.tick);
+    for (int i = 0; i < c.reads; ++i) clock.Read();
+    std::string problem;
+    EXPECT_EQ(clock.EndTick(&problem), *c.problem == '\0') << "tick " << c.tick;
+    EXPECT_EQ(problem, c.problem);
+  }
+}

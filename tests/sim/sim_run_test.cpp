@@ -198,7 +198,6 @@ TEST(SimRun, AKeyFileWithoutAnEndLineRunsThroughItsLastLine) {
       {"0 down RETURN\n", {}, 1001},  // a short file keeps the default length
       {"0 down RETURN\n1500 down LEFT\n", {"--ticks", "3"}, 4},
       {"0 down RETURN\n0 clock 37500000 37500000 37500000\n1 clock 37500030 37500030\n", {}, 3},
-      {"0 down RETURN\n0 clock 37500000 37500000 37500000\n1 clock 37500030 37500030\n3 down LEFT\n", {}, 5},
       {"0 down RETURN\n0 clock 37500000 37500000 37500000\n", {"--ticks", "3"}, 4},
   };
   for (const Case& c : cases) {
@@ -210,6 +209,20 @@ TEST(SimRun, AKeyFileWithoutAnEndLineRunsThroughItsLastLine) {
     ASSERT_EQ(lines.size(), c.lines) << c.keys;
     EXPECT_EQ(lines.back().rfind("t=" + std::to_string(c.lines - 2) + " ", 0), 0u) << lines.back();
   }
+}
+
+TEST(SimRun, ARecordingCutInsideATickStopsAtTheTickThatLostItsClockLine) {
+  // Cut at a line end between a tick's keys and its clock line (copied while the game wrote
+  // it): tick 2 would read the virtual clock, hours behind the recorded one, and deal
+  // millions of bullets. The ticks before it stand.
+  std::string cut = WriteFile(
+      "cut.keys", "0 down RETURN\n0 clock 37500000 37500000 37500000\n1 clock 37500030 37500030\n3 down LEFT\n");
+  SimResult run = RunSim({"--keys", cut});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "pellux-sim: " + cut +
+                         ":4: tick 2 read the clock 2 times but the recording holds no clock line for it: the run is "
+                         "not the one recorded\n");
+  EXPECT_EQ(Lines(run.out).size(), 3u) << "the state after Setup and after ticks 0 and 1";
 }
 
 TEST(SimRun, FramesAreWrittenWholeEveryKTicks) {

@@ -3,6 +3,12 @@
 ClockScript::ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms)
     : m_file(file), m_clockStart(clock_start), m_tickMs(tick_ms) {}
 
+void ClockScript::RequireLines(uint32_t first, uint32_t last, int line) {
+  m_requireFirst = first;
+  m_requireLast = last;
+  m_requireLine = line;
+}
+
 void ClockScript::BeginTick(uint32_t t) {
   const std::vector<ClockLine>& lines = m_file->clocks;
   m_tick = t;
@@ -21,7 +27,17 @@ uint32_t ClockScript::Read() {
 }
 
 bool ClockScript::EndTick(std::string* problem) {
-  if (m_line == nullptr || m_reads == m_line->count) return true;
+  if (m_line == nullptr) {
+    if (m_reads == 0 || m_tick < m_requireFirst || m_tick > m_requireLast) return true;
+    // BeginTick left m_next at the first clock line of a later tick, if there is one.
+    const std::vector<ClockLine>& lines = m_file->clocks;
+    const int line = m_next < lines.size() ? lines[m_next].line : m_requireLine;
+    *problem = std::to_string(line) + ": tick " + std::to_string(m_tick) + " read the clock " +
+               std::to_string(m_reads) + (m_reads == 1 ? " time" : " times") +
+               " but the recording holds no clock line for it: the run is not the one recorded";
+    return false;
+  }
+  if (m_reads == m_line->count) return true;
   uint32_t held = m_line->count;
   *problem = std::to_string(m_line->line) + ": tick " + std::to_string(m_tick) + " read the clock " +
              std::to_string(m_reads) + (m_reads == 1 ? " time" : " times") + " but its clock line holds " +

@@ -14,13 +14,18 @@ class ClockScript {
   // leaves them).
   ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms);
 
+  // From tick first to tick last, a tick that reads the clock must have a clock line; one
+  // without is a problem named at the next clock line, or at line when none follows.
+  void RequireLines(uint32_t first, uint32_t last, int line);
+
   // Starts tick t; ticks come in increasing order.
   void BeginTick(uint32_t t);
   // The clock's next reading in the current tick.
   uint32_t Read();
   // Ends the tick. A tick with a clock line must read the clock exactly as many times
-  // as the line holds readings: anything else means the run is not the one recorded,
-  // and the result is false with *problem reading "LINE: what is wrong".
+  // as the line holds readings, and one that must have a line must not read it without:
+  // anything else means the run is not the one recorded, and the result is false with
+  // *problem reading "LINE: what is wrong".
   bool EndTick(std::string* problem);
 
  private:
@@ -31,4 +36,7 @@ class ClockScript {
   size_t m_next = 0;                  // the first line not yet reached
   const ClockLine* m_line = nullptr;  // the current tick's line, if it has one
   uint64_t m_reads = 0;               // readings made in the current tick
+  uint32_t m_requireFirst = 1;        // the ticks that must have a line to read the clock;
+  uint32_t m_requireLast = 0;         // none while first > last
+  int m_requireLine = 0;
 };
