@@ -161,6 +161,8 @@ TEST(RecordReplay, AReplayThatGoesAstrayStopsAndSaysWhere) {
   const Case cases[] = {
       {"a reading missing", "\n1 clock 4294966729 4294966730\n", "\n1 clock 4294966729\n",
        "game.keys:6: tick 1 read the clock 2 times but its clock line holds 1 reading", 1},
+      {"a clock line missing", "\n1 clock 4294966729 4294966730\n", "\n",
+       "game.keys:6: tick 1 read the clock 2 times but the recording holds no clock line for it", 1},
       {"a summary that differs", " state=", " state=9", "", r.ticks},
   };
   for (const Case& c : cases) {

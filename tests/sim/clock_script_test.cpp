@@ -92,3 +92,25 @@ TEST(ClockScript, ATickThatMustHaveALineAndReadsWithoutOneIsNamed) {
     EXPECT_EQ(problem, c.problem);
   }
 }
+
+TEST(ClockScript, AWholeRecordingMustHaveALineForEveryTickThatReadsTheClock) {
+  struct Case {
+    const char* text;
+    bool as_recorded;  // tick 1 reads the clock twice, without a line
+  };
+  const Case cases[] = {
+      {"0 clock 5\n2 clock 65 65\n# end 2 t=2 x\n", false},
+      {"0 down RETURN\n# end 2 t=2 x\n", true},  // key lines alone: the virtual clock throughout
+      {"0 clock 5\n2 clock 65 65\n", true},      // no end line: a mixed key file
+  };
+  for (const Case& c : cases) {
+    KeyFile file;
+    std::string problem;
+    ASSERT_TRUE(ParseKeyFile(c.text, "k", &file, &problem)) << problem;
+    ClockScript clock(&file, 0, 30);
+    clock.BeginTick(1);
+    clock.Read();
+    clock.Read();
+    EXPECT_EQ(clock.EndTick(&problem), c.as_recorded) << c.text;
+  }
+}

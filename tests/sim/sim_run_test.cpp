@@ -162,17 +162,34 @@ TEST(SimRun, ClockLinesDriveTheClockAndARecordingRunsToItsEnd) {
   EXPECT_EQ(lines[3].rfind("t=2 state=1 target=51 bullets=51 homing=1 ", 0), 0u)
       << "the growth read 2000 ms on, across the wrap: " << lines[3];
 
-  // As a recording: its end line sets the run's length and its state is checked.
-  std::string recording = WriteFile("recording.keys", played + "# end 3 " + lines[4] + "\n");
+  // As a recording, which holds a clock line for every tick that reads the clock (ticks 1
+  // and 3 read the virtual clock above): its end line sets the run's length and its state
+  // is checked.
+  const std::string recorded =
+      "0 down RETURN\n"
+      "0 clock 4294967000 4294967000 4294967000\n"
+      "1 clock 30 30\n"
+      "2 clock 4294967295 1704\n"
+      "3 clock 90 90\n";
+  std::string recording = WriteFile("recording.keys", recorded + "# end 3 " + lines[4] + "\n");
   SimResult replayed = RunSim({"--keys", recording});
   EXPECT_EQ(replayed.exit_code, 0) << replayed.err;
   EXPECT_EQ(replayed.out, run.out) << "the end line's tick sets the run's length";
   EXPECT_EQ(Lines(RunSim({"--keys", recording, "--ticks", "2"}).out).size(), 3u) << "--ticks still rules";
-  std::string other = WriteFile("other.keys", played + "# end 3 " + lines[3].replace(2, 1, "3") + "\n");
+  std::string other = WriteFile("other.keys", recorded + "# end 3 " + lines[3].replace(2, 1, "3") + "\n");
   SimResult differs = RunSim({"--keys", other});
   EXPECT_EQ(differs.exit_code, 2);
-  EXPECT_EQ(differs.err, "pellux-sim: " + other + ":4: the state after tick 3 is not the one recorded\n");
+  EXPECT_EQ(differs.err, "pellux-sim: " + other + ":6: the state after tick 3 is not the one recorded\n");
   EXPECT_EQ(differs.out, run.out) << "the run's lines stand";
+  // A clock line taken out of it: the tick that reads the clock without it is not the one
+  // recorded (its virtual clock would read 30 ms, hours before tick 0's reading).
+  std::string lost = WriteFile("lost.keys", played + "# end 3 " + lines[4] + "\n");
+  SimResult astray = RunSim({"--keys", lost});
+  EXPECT_EQ(astray.exit_code, 2);
+  EXPECT_EQ(astray.err, "pellux-sim: " + lost +
+                            ":3: tick 1 read the clock 2 times but the recording holds no clock line for it: the run "
+                            "is not the one recorded\n");
+  EXPECT_EQ(Lines(astray.out).size(), 2u) << "the state after Setup and after tick 0";
 
   // A tick that reads the clock more often than recorded: the ticks before it stand.
   std::string short_line = WriteFile("short.keys", "0 down RETURN\n0 clock 5 5 5\n1 clock 40\n");

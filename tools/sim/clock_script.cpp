@@ -1,7 +1,13 @@
 #include "clock_script.h"
 
 ClockScript::ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms)
-    : m_file(file), m_clockStart(clock_start), m_tickMs(tick_ms) {}
+    : m_file(file), m_clockStart(clock_start), m_tickMs(tick_ms) {
+  // The recorder writes a clock line for every tick that reads the clock: in a whole
+  // recording a tick up to its end that reads it without one is not the tick recorded.
+  // (An end line after key lines alone pins a hand-written file's state: its ticks all
+  // read the virtual clock.)
+  if (file->has_end && !file->clocks.empty()) RequireLines(0, file->end.tick, file->end.line);
+}
 
 void ClockScript::RequireLines(uint32_t first, uint32_t last, int line) {
   m_requireFirst = first;
