@@ -125,6 +125,9 @@ TEST(SimRun, BadInputIsRefusedBeforeAnythingRuns) {
       {{"--keys", ScratchDir() + "/no-such.keys"},
        "pellux-sim: " + ScratchDir() + "/no-such.keys: cannot open: No such file or directory\n"},
       {{"--keys", ScratchDir()}, "pellux-sim: " + ScratchDir() + ": cannot read: Is a directory\n"},
+      // A name's line end and terminal escape are shown, not acted on: the message stays one line.
+      {{"--keys", ScratchDir() + "/two\nlines\x1b[2J.keys"},
+       "pellux-sim: " + ScratchDir() + "/two\\x0Alines\\x1B[2J.keys: cannot open: No such file or directory\n"},
       {{"--ticks", "-1"}, "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '-1'\n"},
       {{"--ticks", "18446744073709551616"},
        "pellux-sim: --ticks takes a whole number from 0 to 4294967295, not '18446744073709551616'\n"},

@@ -6,7 +6,25 @@
 #include <windows.h>
 #endif
 
-void PrintErrorLine(const std::string& line) {
+std::string OneLine(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (unsigned char c : line) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out;
+}
+
+void PrintErrorLine(const std::string& message) {
+  // A file name may hold any byte but the slash and NUL: a line end in one would split
+  // the message, a terminal's escape in one would work on the terminal.
+  const std::string line = OneLine(message);
 #ifdef _WIN32
   HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;

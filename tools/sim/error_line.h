@@ -7,5 +7,10 @@
 
 #include <string>
 
-// Writes line and a line end to the standard error.
-void PrintErrorLine(const std::string& line);
+// line with its control bytes (a line end, a tab, a terminal's escape) written as \xNN,
+// as the programs show a bad option: one line that only says what it says. Other bytes,
+// a Korean file name's among them, stay as they are.
+std::string OneLine(const std::string& line);
+
+// Writes message, made one line by OneLine, and a line end to the standard error.
+void PrintErrorLine(const std::string& message);
