@@ -28,6 +28,35 @@ class GameTest : public ::testing::Test {
     ASSERT_EQ(game.m_nState, STATE_PLAYING);
   }
 
+  // One line of a key file cut down for a test: TICK down|up KEY.
+  struct KeyLine {
+    int tick;
+    bool down;
+    UINT key;
+  };
+
+  // Plays ticks from..to-1 of a key file as pellux-sim does on its virtual clock (clock
+  // start 0, 30 ms a tick): the clock set, the tick's keys in file order, then Update.
+  // Returns the tick where play ended in a hit, or -1; stops there.
+  int PlayKeys(const std::vector<KeyLine>& keys, int from, int to) {
+    size_t next = 0;
+    while (next < keys.size() && keys[next].tick < from) ++next;
+    for (int t = from; t < to; ++t) {
+      s_now = static_cast<DWORD>(t) * 30;
+      for (; next < keys.size() && keys[next].tick == t; ++next) {
+        if (keys[next].down) {
+          game.OnKeyDown(keys[next].key);
+        } else {
+          game.OnKeyUp(keys[next].key);
+        }
+      }
+      int nBefore = game.m_nState;
+      game.Update();
+      if (nBefore == STATE_PLAYING && game.m_nState == STATE_GAMEOVER) return t;
+    }
+    return -1;
+  }
+
   // Empties the bullet list and puts one bullet in it.
   Bullet& OnlyBullet(double x, double y, double vx, double vy, BOOL bHoming = FALSE) {
     game.m_listBullet.RemoveAll();
