@@ -27,7 +27,8 @@ ON_WM_DESTROY()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_GAME, pParent), m_nTimerID(0) {
+CGameDlg::CGameDlg(CWnd* pParent)
+    : CDialog(IDD_GAME, pParent), m_nTimerID(0), m_pacer(std::chrono::milliseconds(kTickMs)) {
   m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDI_GAME), RT_GROUP_ICON), MAKEINTRESOURCE(IDI_GAME));
 }
 
@@ -58,7 +59,9 @@ BOOL CGameDlg::OnInitDialog() {
 }
 
 void CALLBACK CGameDlg::TimerProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
-  reinterpret_cast<CGameDlg*>(dwUser)->OnTimer(0);
+  CGameDlg* pDlg = reinterpret_cast<CGameDlg*>(dwUser);
+  // The pacer is the timer thread's alone: one callback runs at a time.
+  if (pDlg->m_pacer.Due(CTickPacer::Clock::now())) pDlg->OnTimer(0);
 }
 
 void CGameDlg::OnTimer(UINT) {

@@ -10,6 +10,7 @@
 #include "afx/afxwin.h"
 #include "app/recorder.h"
 #include "app/replay.h"
+#include "app/tick_pacer.h"
 #include "game/game.h"
 #include "win32api.h"
 
@@ -53,6 +54,7 @@ class CGameDlg : public CDialog {
   HICON m_hIcon;
   std::mutex m_lock;
   UINT m_nTimerID;
+  CTickPacer m_pacer;                      // drops the callbacks a late timer makes to catch up
   std::unique_ptr<CRecorder> m_pRecorder;  // --record
   std::unique_ptr<CReplay> m_pReplay;      // --replay
   BOOL m_bReplayAstray = FALSE;
