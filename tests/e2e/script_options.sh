@@ -58,6 +58,11 @@ done <<CASES
 $out/none.txt|deps: $out/none.txt: no such package list
 $out/one.txt|deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root
 CASES
+# A list named from another folder is read from there, as any path on a command line.
+root=$PWD
+err=$(cd "$out" && PATH="$bare" "$root/scripts/deps" one.txt 2>&1 >/dev/null)
+[ "$err" = "deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root" ] ||
+  fail "scripts/deps one.txt, from $out: stderr '$err'"
 [ $failed -eq 0 ] &&
   echo "script options: every bad option and every set-up that cannot install refused before anything ran;" \
     "--help answered"
