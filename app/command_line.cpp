@@ -190,6 +190,8 @@ std::string GameUsage() {
          "  --replay FILE  play a recording made by --record back in the window\n"
          "  --help         print this help and exit\n"
          "  --version      print the version and exit\n"
+         "--NAME=VALUE works as well as --NAME VALUE, and is the way to give a value\n"
+         "that begins with --.\n"
          "\n"
          "Exit status: 0 when the window is closed, 1 when no window could be opened\n"
          "(or the display was lost or refused the game a request, a recording could\n"
