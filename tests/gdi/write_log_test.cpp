@@ -251,4 +251,28 @@ TEST(GdiWriteLog, TrackingNeedsALiveBitmap) {
   Win32NoteBitsWritten(canvas.bitmap(), -100, INT32_MAX, INT32_MAX, INT32_MAX);
 }
 
+// Between two logged bitmaps of one size, a copy of less than the whole, be it all of
+// the width or all of the height, copies that rectangle alone; the next whole copy still
+// gives every pixel.
+TEST(GdiWriteLog, APartCopyCopiesOnlyItsPart) {
+  constexpr int kW = 40, kH = 20;
+  const RECT parts[] = {{0, 0, kW, kH / 2}, {0, 0, kW / 2, kH}, {0, 5, kW, kH}, {3, 0, kW, kH}};
+  for (const RECT& part : parts) {
+    Canvas source(kW, kH, 24), dest(kW, kH, 24);
+    for (const Canvas* c : {&source, &dest}) ASSERT_TRUE(Win32TrackBitsWrites(c->bitmap()));
+    source.Paint([](int x, int y) { return RGB(x * 5 + 1, y * 10, 3); });
+    dest.Paint([](int, int) { return RGB(9, 8, 7); });
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    ASSERT_TRUE(BitBlt(dest.dc(), part.left, part.top, w, h, source.dc(), part.left, part.top, SRCCOPY));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+        ASSERT_EQ(GetPixel(dest.dc(), x, y), inside ? GetPixel(source.dc(), x, y) : RGB(9, 8, 7))
+            << part.left << "," << part.top << "-" << part.right << "," << part.bottom << ": " << x << "," << y;
+      }
+    BitBlt(dest.dc(), 0, 0, kW, kH, source.dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(dest.Snapshot(), source.Snapshot());
+  }
+}
+
 }  // namespace
