@@ -294,4 +294,21 @@ TEST(SpriteDrawFrame, CountsThatGiveNoFrame) {
   EXPECT_EQ(Drawn(field).left, INT_MAX);
 }
 
+// What the keyed copy draws it notes in the destination's write log: a whole copy of the
+// background afterwards takes back every pixel, wherever the sprite's edges fall among
+// the log's pieces.
+TEST(SpriteBlit, AWholeCopyAfterwardsTakesBackEveryPixelDrawn) {
+  CDibSurface sprite, background, field;
+  ASSERT_TRUE(sprite.Create(16, 16, FORMAT_24BPP, RGB(0, 0, 200)));
+  ASSERT_TRUE(background.Create(70, 40, FORMAT_24BPP, RGB(0, 0, 0)));
+  ASSERT_TRUE(field.Create(70, 40, FORMAT_24BPP, RGB(0, 0, 0)));
+  for (int y = -16; y <= 40; y += 7) {
+    for (int x = -16; x <= 70; ++x) {
+      ASSERT_EQ(sprite.BlitTransparent(&field, x, y, 0, 0, 16, 16, RGB(0, 255, 0)), TRUE);
+      ASSERT_EQ(background.BlitAllIfValid(&field, 0, 0), TRUE);
+      ASSERT_EQ(Pixels(field), Pixels(background)) << "the sprite at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
