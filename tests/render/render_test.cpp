@@ -314,4 +314,25 @@ TEST_F(RenderTest, PaintShowsTheLastFrameOnlyOnceOneWasComposed) {
     for (int x = 0; x < kW; x += 5) ASSERT_EQ(PixelOf(window, x, y), PixelOf(target, x, y));
 }
 
+TEST_F(RenderTest, TheShipCoversTheStarsAndTheBulletsCoverTheShip) {
+  // A star on every pixel of the ship's box and a bullet on its middle: the frame keeps
+  // the order of the layers, stars under the ship, bullets over it.
+  game.m_listBullet.RemoveAll();
+  game.m_listStar.RemoveAll();
+  for (int y = 142; y < 158; ++y)
+    for (int x = 192; x < 208; ++x) {
+      Star star;
+      star.x = x, star.y = y, star.crColor = RGB(x, y, 7);
+      game.m_listStar.AddTail(star);
+    }
+  Bullet bullet;
+  bullet.x = 203.0, bullet.y = 150.0;
+  game.m_listBullet.AddTail(bullet);
+  Render();
+  RECT box;
+  int count;
+  EXPECT_FALSE(DiffBox(Layers(), &box, &count))
+      << count << " pixels differ, in " << box.left << "," << box.top << "-" << box.right << "," << box.bottom;
+}
+
 }  // namespace
