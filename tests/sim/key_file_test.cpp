@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "input_file.h"
 #include "key_file.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -227,6 +231,20 @@ TEST(KeyFile, RefusesTextPastItsBounds) {
     EXPECT_EQ(ParseKeyFile(c.text, "k", &events, &error), c.error.empty()) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(events.size(), c.error.empty() ? (c.text[0] == '0' ? 2u : 0u) : 1u) << c.what;
+  }
+}
+
+// The file reader holds a file of exactly its bound, and refuses one a byte longer.
+TEST(KeyFile, TheFileReaderTakesAFileAtItsBoundAndNoMore) {
+  constexpr size_t kLimit = 10000;
+  for (size_t size : {kLimit, kLimit + 1}) {
+    const std::string path = ScratchDir() + "/bound_" + std::to_string(size) + ".keys";
+    std::ofstream(path, std::ios::binary) << std::string(size, '\n');
+    std::string text, error;
+    const bool ok = ReadInputFile(path, kLimit, "10000 bytes", &text, &error);
+    EXPECT_EQ(ok, size == kLimit) << size;
+    EXPECT_EQ(text.size(), ok ? size : 0u) << size;
+    EXPECT_EQ(error, ok ? "" : path + ": too large (limit 10000 bytes)") << size;
   }
 }
 
