@@ -1,5 +1,6 @@
 // The recording on disk: it grows in PATH.partial a tick at a time and becomes PATH only
 // when closed whole; a file that cannot be made is refused at once.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,6 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +25,20 @@
 #include "play_back.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// Set, the next stream closed in this process closes but reports EIO, as a close does when
+// a network disk reports a write it had put off.
+std::atomic<bool> g_failNextClose{false};
+}  // namespace
+
+extern "C" int fclose(FILE* stream) {
+  static auto* real = reinterpret_cast<int (*)(FILE*)>(dlsym(RTLD_NEXT, "fclose"));
+  const int result = real(stream);
+  if (!g_failNextClose.exchange(false)) return result;
+  errno = EIO;
+  return EOF;
+}
 
 namespace {
 
@@ -135,6 +153,24 @@ TEST(RecorderFile, AFailedClosingRenameIsAFailureAndKeepsThePartial) {
   fs::create_directories(path / "inside");
   EXPECT_FALSE(recorder.Close(&error));
   EXPECT_EQ(error.rfind(path.string() + ": cannot rename " + path.string() + ".partial to it: ", 0), 0u) << error;
+  EXPECT_NE(Slurp(dir / "game.keys.partial").find("# end 0 t=0 state=1 "), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A close that fails (a network disk reports its deferred write errors there) is a
+// failure: FILE is not made, and the recording stays .partial.
+TEST(RecorderFile, AFailedCloseIsAFailureAndKeepsThePartial) {
+  fs::path dir = FreshDir("recorder_close");
+  fs::path path = dir / "game.keys";
+  CGame game;
+  CRecorder recorder(&FixedClock);
+  std::string error;
+  ASSERT_TRUE(RecordFirstTick(path, &game, &recorder, &error)) << error;
+  g_failNextClose = true;
+  EXPECT_FALSE(recorder.Close(&error));
+  g_failNextClose = false;
+  EXPECT_EQ(error, path.string() + ".partial: cannot write: " + std::strerror(EIO));
+  EXPECT_FALSE(fs::exists(path));
   EXPECT_NE(Slurp(dir / "game.keys.partial").find("# end 0 t=0 state=1 "), std::string::npos);
   fs::remove_all(dir);
 }
