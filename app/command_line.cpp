@@ -1,8 +1,9 @@
 #include "app/command_line.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
+
+#include "error_line.h"
 
 #ifndef PELLUX_VERSION
 #define PELLUX_VERSION "1.0.0"
@@ -32,19 +33,7 @@ bool ParseScale(const std::string& text, int* scale) {
 // terminal's escape) written as \xNN: a refusal stays one line that only says what it says.
 // Backslashes and the bytes of other scripts stay as they are, so a Windows path or a
 // Korean name reads as typed.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c != 0x7F) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", c);
-    out += hex;
-  }
-  return out + "'";
-}
+std::string Quoted(const std::string& text) { return "'" + OneLine(text) + "'"; }
 
 std::string BadScale(const std::string& where, const std::string& text) {
   return where + ": " + Quoted(text) + " is not a whole number from " + std::to_string(kMinScale) + " to " +
