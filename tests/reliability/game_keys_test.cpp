@@ -3,13 +3,17 @@
 // as a system key and must still release the arrow in the game; the keypad steers with
 // Num Lock off, and a keypad arrow is released though Num Lock came on while it was held.
 // And as Windows tells a focus leaving (WM_KILLFOCUS, no release with it), the game window
-// itself lets go of the keys held.
+// itself lets go of the keys held. During a replay the recording plays the keys, not the
+// player.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "app/game_dlg.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -123,4 +127,17 @@ TEST(GameKeys, TheKeysHeldAreLetGoWhenTheFocusLeaves) {
     dlg.DoModal();
     EXPECT_EQ(dlg.m_nKeysAtEnd, c.keys) << c.name;
   }
+}
+
+TEST(GameKeys, DuringAReplayThePlayersKeysAreIgnored) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // A recording of a long ready screen with no key of its own: whatever the game holds at
+  // the end came from the player.
+  const std::string path = ScratchDir() + "/ready.keys";
+  std::ofstream(path) << "# end 100000 t=100000 state=0\n";
+  KeysDlg dlg({{SDLK_LEFT, true, KMOD_NONE}, {SDLK_UP, true, KMOD_NONE}});
+  std::string error;
+  ASSERT_TRUE(dlg.ReplayFrom(path, &error)) << error;
+  dlg.DoModal();
+  EXPECT_EQ(dlg.m_nKeysAtEnd, 0);
 }
