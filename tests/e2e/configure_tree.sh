@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/configure, which every script configures its build tree with: a tree made for
 # another source folder (the checkout moved or copied) is made anew when it is a tree of
-# this project inside this checkout, and refused, untouched, anywhere else. cmake is a
+# this project inside this checkout, and refused, untouched, anywhere else; a relative
+# tree is the caller's folder's. cmake is a
 # stub that logs its arguments, so no case configures anything.
 #   configure_tree.sh OUT   (OUT inside the checkout, as the build trees are)
 set -u
@@ -47,5 +48,18 @@ the checkout moved|$out/moved|/nonexistent/pellux|pellux|0|no|configure: $out/mo
 outside the checkout|$outside/tree|/nonexistent/pellux|pellux|1|yes|configure: $outside/tree was configured for the sources in /nonexistent/pellux, not these; remove it or give another folder
 another project's tree|$out/other|/nonexistent/other|other|1|yes|configure: $out/other was configured for the sources in /nonexistent/other, not these; remove it or give another folder
 CASES
-[ $failed -eq 0 ] && echo "configure: trees of a moved checkout made anew, every other tree of other sources refused untouched"
+# A relative DIR is taken from the caller's folder, as any path on a command line, by
+# scripts/configure and by scripts/build, which passes it on.
+for script in configure build; do
+  rm -f "$out/cmake.log"
+  (cd "$outside" && PATH="$out/bin:$PATH" "$checkout/scripts/$script" rel -DX=1) >/dev/null 2>&1 ||
+    fail "scripts/$script rel, from $outside: exit status $?"
+  case $(head -n 1 "$out/cmake.log" 2>/dev/null) in
+    "-S . -B $outside/rel "*) ;;
+    *) fail "scripts/$script rel, from $outside: cmake $(head -n 1 "$out/cmake.log" 2>/dev/null)" ;;
+  esac
+done
+[ $failed -eq 0 ] &&
+  echo "configure: trees of a moved checkout made anew, every other tree of other sources refused untouched;" \
+    "a relative tree taken from the caller's folder"
 exit $failed
