@@ -62,7 +62,13 @@ for size in 16 32 48 64 128 256; do
 done
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app.desktop"
-passed "the entry's icon $icon is installed at 16 to 256 pixels; the metainfo launches $app.desktop"
+provided=$(sed -n 's|^[[:space:]]*<binary>\(.*\)</binary>[[:space:]]*$|\1|p' "$metainfo")
+[ -n "$provided" ] || fail "the metainfo provides no program"
+for binary in $provided; do
+  [ -x "$usr/games/$binary" ] || fail "the metainfo provides $binary, which the package does not install"
+done
+passed "the entry's icon $icon is installed at 16 to 256 pixels; the metainfo launches $app.desktop" \
+  "and provides" $provided
 
 # The manual pages as lintian renders them, at 80 columns.
 for page in pellux pellux-sim; do
@@ -87,8 +93,14 @@ for found in "pellux --version:$game_version" "pellux-sim --version:$sim_version
     "pellux-sim.6:$(zcat "$usr/share/man/man6/pellux-sim.6.gz" | sed -n 's/^\.TH .*"Pellux \([^"]*\)".*/\1/p')"; do
   [ "${found#*:}" = "$version" ] || fail "the package is version $version, its ${found%%:*} says '${found#*:}'"
 done
+# The release's date likewise: the metainfo's is the changelog entry's.
+changelog_date=$(zcat "$usr/share/doc/pellux/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)
+changelog_day=$(date -u -d "$changelog_date" +%F) || fail "the changelog's date '$changelog_date' is not a date"
+metainfo_day=$(grep -o "<release version=\"$version\" date=\"[^\"]*\"" "$metainfo" | cut -d '"' -f 4)
+[ "$metainfo_day" = "$changelog_day" ] ||
+  fail "the changelog dates release $version $changelog_day, the metainfo '$metainfo_day'"
 passed "the package, pellux --version, pellux-sim --version, its changelog, metainfo and manual pages" \
-  "all say version $version"
+  "all say version $version, the changelog and the metainfo of $changelog_day"
 
 # lintian prints nothing when the package is clean; its notice about running as root
 # (CI machines often do) is not about the package.
@@ -185,6 +197,15 @@ passed "the installed pellux opened its window (WM_CLASS $wm_class) and closed w
 # game must still play the same, bullet for bullet and pixel for pixel. The binary of
 # the .deb itself (stripped) is run too.
 dpkg-deb -x "$deb" "$out/deb" || fail "cannot unpack $deb"
+
+# Stripped as dh_strip strips: no symbols, and none of the compilers' .comment and .note.
+for program in "$out"/deb/usr/games/pellux "$out"/deb/usr/games/pellux-sim; do
+  sections=$(readelf -S -W "$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p') ||
+    fail "cannot list the sections of $program"
+  odd=$(grep -x -e '\.symtab' -e '\.debug_.*' -e '\.comment' -e '\.note' <<<"$sections" | paste -sd ' ')
+  [ -z "$odd" ] || fail "${program#"$out"/deb} keeps $odd: the package's programs are not stripped"
+done
+passed "the .deb's programs are stripped: no symbols, debug information, .comment or .note"
 
 # Hardened as Debian builds its packages (dpkg-buildflags with hardening=+all): PIE, the
 # stack protector, _FORTIFY_SOURCE's checked calls, relocations read-only and bound at
