@@ -76,8 +76,14 @@ for page in pellux pellux-sim; do
   LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" \
     >/dev/null 2>"$out/man-$page.log" || fail "man cannot render $file"
   [ -s "$out/man-$page.log" ] && fail "man --warnings $page.6: $(cat "$out/man-$page.log")"
+  # Every option the program's --help names is in its page (which names others' too).
+  options=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$usr/games/$page" --help 2>&1 |
+    grep -o -- '--[a-z][a-z0-9-]*' | sort -u) || fail "$page --help names no option"
+  documented=$(zcat "$file" | sed 's/\\-/-/g' | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
+  undocumented=$(comm -23 <(echo "$options") <(echo "$documented") | paste -sd ' ')
+  [ -z "$undocumented" ] || fail "$page.6 does not document $undocumented, which $page --help names"
 done
-passed "man --warnings renders pellux.6 and pellux-sim.6 without a warning"
+passed "man --warnings renders pellux.6 and pellux-sim.6 without a warning; each documents every option of its --help"
 
 # One release everywhere it is written down (lintian does not compare them).
 version=$(dpkg-deb -f "$deb" Version)
