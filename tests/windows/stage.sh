@@ -115,6 +115,7 @@ note "$(grep -c . <<<"$commands") objects compiled with _FORTIFY_SOURCE (checked
 # and the licences the README names (the game's; the runtime's linked into the programs),
 # in one folder.
 zips=("$windows"/pellux-*-win64.zip)
+[ ${#zips[@]} -le 1 ] || fail "more than one players' zip in $windows: ${zips[*]##*/}"
 if [ -f "${zips[0]}" ]; then
   listing=$(cmake -E tar tf "${zips[0]}" | sed 's|^[^/]*/||' | grep . | LC_ALL=C sort | tr '\n' ' ')
   [ "$listing" = "LICENSE.txt README.txt THIRD-PARTY.txt pellux-sim.exe pellux.exe " ] ||
