@@ -53,7 +53,10 @@ appstreamcli validate --no-net --strict "$metainfo" >"$out/appstream.log" 2>&1 |
 passed "appstreamcli validate --no-net --strict: $(grep -o 'Validation was successful.*' "$out/appstream.log")"
 
 # The names that tie the files together: the icon the entry names exists at every
-# size, and the metainfo launches this entry.
+# size, and the metainfo launches this entry. The entry starts the game itself, in its
+# window: no terminal opened beside it.
+grep -qx 'Exec=pellux' "$desktop" && grep -qx 'Terminal=false' "$desktop" ||
+  fail "the desktop entry does not start pellux without a terminal: $(grep -e '^Exec=' -e '^Terminal=' "$desktop" | paste -sd ' ')"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 32 48 64 128 256; do
   png=$usr/share/icons/hicolor/${size}x$size/apps/$icon.png
