@@ -63,6 +63,16 @@ root=$PWD
 err=$(cd "$out" && PATH="$bare" "$root/scripts/deps" one.txt 2>&1 >/dev/null)
 [ "$err" = "deps: libfoo-dev missing, and neither root nor sudo to install them: run scripts/deps as root" ] ||
   fail "scripts/deps one.txt, from $out: stderr '$err'"
+# scripts/source-date: the caller's SOURCE_DATE_EPOCH, else the changelog's date; a value
+# that is no number of seconds is refused.
+got=$(SOURCE_DATE_EPOCH=1234567890 scripts/source-date 2>&1)
+[ "$got" = 1234567890 ] || fail "scripts/source-date with SOURCE_DATE_EPOCH=1234567890: '$got'"
+got=$(env -u SOURCE_DATE_EPOCH scripts/source-date 2>&1)
+[[ $got =~ ^[0-9]+$ ]] || fail "scripts/source-date without SOURCE_DATE_EPOCH: '$got'"
+err=$(SOURCE_DATE_EPOCH=yesterday scripts/source-date 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] && [ "$err" = "source-date: SOURCE_DATE_EPOCH is 'yesterday', not a whole number of seconds" ] ||
+  fail "scripts/source-date with SOURCE_DATE_EPOCH=yesterday: exit status $status, stderr '$err'"
 [ $failed -eq 0 ] &&
   echo "script options: every bad option and every set-up that cannot install refused before anything ran;" \
     "--help answered"
