@@ -161,6 +161,32 @@ TEST(MessageQueue, QuitIsTakenOnceAndPostedMessagesStillCome) {
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), -1);  // not the quit again, nor the refused post
 }
 
+// A filter takes the oldest message inside its range, both ends included, and leaves the
+// rest queued; the quit comes only to a range that holds WM_QUIT.
+TEST(MessageQueue, AFilterTakesTheOldestMessageInItsRangeBothEndsIncluded) {
+  for (UINT message : {WM_USER + 1, WM_USER + 2, WM_USER + 3}) ASSERT_TRUE(PostMessageA(nullptr, message, 0, 0));
+  PostQuitMessage(3);
+  struct Case {
+    UINT first, last;
+    BOOL result;
+    UINT message;
+  };
+  const Case cases[] = {
+      {WM_USER + 3, WM_USER + 3, TRUE, WM_USER + 3},  // a range of one
+      {WM_USER + 2, WM_USER + 9, TRUE, WM_USER + 2},  // its low end
+      {WM_USER, WM_USER + 1, TRUE, WM_USER + 1},      // its high end
+      {WM_USER, WM_USER + 9, -1, 0},                  // nothing left there; the quit is outside
+      {WM_QUIT, WM_QUIT, FALSE, WM_QUIT},
+  };
+  for (const Case& c : cases) {
+    MSG msg{};
+    EXPECT_EQ(GetMessageA(&msg, nullptr, c.first, c.last), c.result) << std::hex << c.first << ".." << c.last;
+    if (c.result != -1) {
+      EXPECT_EQ(msg.message, c.message) << std::hex << c.first << ".." << c.last;
+    }
+  }
+}
+
 TEST_F(Dialog, APostFromAnotherThreadEndsTheWindowThreadsWait) {
   // Ten round trips to a thread of its own; a wait that only its one-second backstop
   // ended would take a second each, and the watchdog (five seconds) would end it first.
