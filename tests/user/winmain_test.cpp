@@ -1,6 +1,8 @@
 // AfxWinMain as the program's start and end: the exit status and the one line on stderr.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 #include "sdl_events.h"
@@ -61,6 +63,49 @@ TEST(WinMain, ExitStatusAndMessageSayWhetherTheWindowOpened) {
     }
     EXPECT_STREQ(app.m_pszExeName, "pellux");
   }
+}
+
+// An application that goes on to the message loop.
+class LoopApp : public CWinApp {
+ public:
+  BOOL InitInstance() override { return TRUE; }
+  int ExitInstance() override { return 5; }
+};
+
+TEST(WinMain, TheLoopEndsOnAQuitAndWhenNothingCanArrive) {
+  AfxSetProgramPath("pellux");
+  {
+    LoopApp app;
+    PostQuitMessage(0);
+    EXPECT_EQ(AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWDEFAULT), 5);
+  }
+  {
+    LoopApp app;  // no window and no display: GetMessageA fails, and the loop must not ask again
+    EXPECT_EQ(AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWDEFAULT), 5);
+  }
+}
+
+// SIGINT and SIGTERM caught before the window layer starts: each one a close, taken once;
+// handed over, the default action is back and neither signal is left blocked.
+TEST(QuitSignals, EachCaughtSignalIsTakenOnceThenHandedOver) {
+  struct sigaction before = {};
+  sigaction(SIGTERM, nullptr, &before);
+  if (before.sa_handler != SIG_DFL) GTEST_SKIP() << "SIGTERM was not left to its default";
+  Win32CatchQuitSignals();
+  EXPECT_FALSE(Win32TakeQuitSignal());
+  for (int sig : {SIGTERM, SIGINT}) {
+    raise(sig);
+    EXPECT_TRUE(Win32TakeQuitSignal()) << sig;
+    EXPECT_FALSE(Win32TakeQuitSignal()) << sig << ": one signal, one close";
+  }
+  Win32HandOverQuitSignals([] {});
+  struct sigaction after = {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL);
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  EXPECT_FALSE(sigismember(&blocked, SIGTERM));
+  EXPECT_FALSE(sigismember(&blocked, SIGINT));
 }
 
 TEST(WinMain, WithoutAnApplicationObjectTheProgramFails) {
