@@ -159,6 +159,8 @@ TEST(GdiHandles, CreateDibSectionRefusals) {
       {"masks at 24 bits", 4, 4, 24, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF}},
       {"masks at 8 bits", 4, 4, 8, BI_BITFIELDS, {0xE0, 0x1C, 0x03}},
       {"overlapping masks", 4, 4, 16, BI_BITFIELDS, {0xF800, 0x0FE0, 0x001F}},
+      {"red over blue", 4, 4, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0xC000}},
+      {"green over blue", 4, 4, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x003F}},
       {"split mask", 4, 4, 16, BI_BITFIELDS, {0xF00F, 0x07E0, 0x0010}},
       {"empty mask", 4, 4, 32, BI_BITFIELDS, {0xFF0000, 0, 0xFF}},
       {"mask past 16 bits", 4, 4, 16, BI_BITFIELDS, {0x1F0000, 0x07E0, 0x001F}},
