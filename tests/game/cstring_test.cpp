@@ -84,6 +84,17 @@ TEST(CString, FormatGrowsForLongResultsAndReadsArgumentsFirst) {
   EXPECT_EQ(std::string(s), part + "-" + part + "+z");
 }
 
+// Results about the size of the first try's buffer, each ending in a mark that a cut would lose.
+TEST(CString, FormatKeepsTheLastCharacterAtEveryLengthAroundItsFirstBuffer) {
+  for (size_t length : {254u, 255u, 256u, 257u, 258u}) {
+    const std::string text = std::string(length - 1, 'a') + 'z';
+    CString s;
+    s.Format("%s", text.c_str());
+    EXPECT_EQ(std::string(s), text) << length;
+    EXPECT_EQ(static_cast<size_t>(s.GetLength()), length);
+  }
+}
+
 TEST(CString, FormatWithinCapacityDoesNotAllocate) {
   CString inline_text;
   size_t before = HeapAllocations();
