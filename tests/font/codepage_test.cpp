@@ -204,6 +204,20 @@ TEST(FontCodePage, MultiByteToWideCharReplacesBadBytesAndKeepsTheRest) {
   }
 }
 
+// The lengths the caller gives: -1 converts and counts the NUL, as Windows does; a buffer
+// too small for the whole text gets nothing, and nothing past its end is written.
+TEST(FontCodePage, MultiByteToWideCharCountsTheNulOfMinusOneAndKeepsToTheBuffer) {
+  const char text[] = "\xC3\xD1Z";  // "총Z"
+  EXPECT_EQ(MultiByteToWideChar(949, 0, text, -1, nullptr, 0), 3);
+  WCHAR out[4] = {1, 1, 1, 1};
+  ASSERT_EQ(MultiByteToWideChar(949, 0, text, -1, out, 4), 3);
+  EXPECT_EQ(std::u16string(out, out + 3), std::u16string(u"총Z\0", 3));
+  EXPECT_EQ(out[3], 1);
+  WCHAR small[3] = {1, 1, 1};
+  EXPECT_EQ(MultiByteToWideChar(949, 0, text, 3, small, 1), 0);
+  EXPECT_EQ(small[1], 1);
+}
+
 // The font engine and MultiByteToWideChar decode every character alike: each lead byte
 // with each second byte, then a letter, mark for mark.
 TEST(FontCodePage, BothDecodersAgreeOnEveryPair) {
