@@ -64,6 +64,14 @@ TEST(IconDib, ThirtyTwoBitsUseTheirAlphaOverTheMask) {
   EXPECT_EQ(px.argb, (std::vector<DWORD>{0x80102030}));
 }
 
+TEST(IconDib, ThirtyTwoBitsWithNoAlphaAtAllTakeTheMask) {
+  // 1 x 1, its alpha zero as older tools write it, the mask opaque: the mask decides.
+  const std::vector<BYTE> dib = IconDib(1, 32, {}, {0x30, 0x20, 0x10, 0x00}, {0x00, 0, 0, 0});
+  IconPixels px;
+  ASSERT_TRUE(DecodeIconDib(dib.data(), dib.size(), &px));
+  EXPECT_EQ(px.argb, (std::vector<DWORD>{0xFF102030}));
+}
+
 TEST(IconDib, RefusesBrokenHeaders) {
   using Breaker = std::function<void(std::vector<BYTE>&)>;
   const struct {
