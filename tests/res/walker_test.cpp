@@ -47,6 +47,7 @@ TEST(ResWalker, FindsByOrdinalNumberStringAndNameWithoutCase) {
     ASSERT_TRUE(Find(f.bytes, "png", name, &e)) << name;
     EXPECT_EQ(e.offset, f.second);
     EXPECT_EQ(e.dataSize, 5u);
+    EXPECT_EQ(e.languageId, 0x0412) << "the fields after names padded to a DWORD";
   }
 }
 
