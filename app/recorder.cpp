@@ -134,24 +134,22 @@ bool CRecorder::Create(const std::string& name, std::string* error) {
   // Unbuffered: each tick's lines go out in one write, and a failed write leaves nothing
   // behind in a buffer for the close to add to the file later.
   std::setvbuf(file, nullptr, _IONBF, 0);
+  // The header goes out before the file is taken on. One that cannot take even that (a
+  // full disk) is refused now, before a session is played for nothing, and removed, or it
+  // would stand in the way of the next recording into FILE as one a crash left.
+  const size_t header = std::strlen(kHeader);
+  errno = 0;
+  if (std::fwrite(kHeader, 1, header, file) != header) {
+    const int failure = errno != 0 ? errno : EIO;
+    std::fclose(file);
+    std::remove(Partial(path).c_str());
+    *error = Partial(path) + ": cannot write: " + std::strerror(failure);
+    return false;
+  }
   m_file = file;
   m_strPath = path;
   m_strText.clear();
-  Emit(kHeader);
-  if (m_nWriteError != 0) {
-    // Not even the header fits (a full disk): refused now, before a session is played
-    // for nothing, and the empty FILE.partial removed, or it would stand in the way of
-    // the next recording into FILE as one a crash left.
-    *error = Partial(path) + ": cannot write: " + std::strerror(m_nWriteError);
-    std::fclose(m_file);
-    m_file = nullptr;
-    std::remove(Partial(path).c_str());
-    m_strPath.clear();
-    m_strText = kHeader;
-    m_nKept = 0;
-    m_nWriteError = 0;
-    return false;
-  }
+  m_nKept = header;
   return true;
 }
 
