@@ -1,12 +1,32 @@
 #include "clock_script.h"
 
+#include <algorithm>
+
 ClockScript::ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms)
     : m_file(file), m_clockStart(clock_start), m_tickMs(tick_ms) {
-  // The recorder writes a clock line for every tick that reads the clock: in a whole
-  // recording a tick up to its end that reads it without one is not the tick recorded.
-  // (An end line after key lines alone pins a hand-written file's state: its ticks all
-  // read the virtual clock.)
-  if (file->has_end && !file->clocks.empty()) RequireLines(0, file->end.tick, file->end.line);
+  // The recorder writes a clock line for every tick that reads the clock. A file without
+  // any was written by hand (an end line after key lines alone pins its state): its ticks
+  // all read the virtual clock.
+  const std::vector<ClockLine>& lines = file->clocks;
+  if (lines.empty()) return;
+  // In a whole recording a tick up to its end that reads the clock without a line is not
+  // the tick recorded.
+  if (file->has_end) {
+    RequireLines(0, file->end.tick, file->end.line);
+    return;
+  }
+  // One cut short ends in whole ticks only when it was cut as the game wrote it; one cut
+  // at some other line end (copied while the game wrote it, a crash of the machine) may
+  // hold a last tick's keys without its clock line, whose reading would be the virtual
+  // clock's, hours behind the recorded one. The ticks after its last clock line must not
+  // read the clock, then. (Nothing follows a last clock line at the last tick there is.)
+  uint32_t last = lines.back().tick;
+  int last_line = lines.back().line;
+  for (const KeyEvent& e : file->events) {
+    last = std::max(last, e.tick);
+    last_line = std::max(last_line, e.line);
+  }
+  if (last > lines.back().tick) RequireLines(lines.back().tick + 1, last, last_line);
 }
 
 void ClockScript::RequireLines(uint32_t first, uint32_t last, int line) {

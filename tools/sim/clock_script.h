@@ -12,8 +12,9 @@ class ClockScript {
  public:
   // file must stay alive, its clock lines in increasing tick order (as ParseKeyFile
   // leaves them).
-  // Through the end of a recording (a file with clock lines and an end line) every tick
-  // that reads the clock must have a clock line.
+  // Every tick that reads the clock must have a clock line through the end of a recording
+  // (a file with clock lines and an end line), and after the last clock line of one cut
+  // short (clock lines, no end line) through its last key line.
   ClockScript(const KeyFile* file, uint32_t clock_start, uint32_t tick_ms);
 
   // From tick first to tick last, a tick that reads the clock must have a clock line; one

@@ -110,17 +110,6 @@ int Run(int argc, char** argv) {
   if (!dump.Open(&error)) return Fail(error);
 
   ClockScript clock(&keys, options.clock_start, options.tick_ms);
-  // A recording cut short ends in whole ticks of its lines only when it was cut as the game
-  // wrote it; one cut at some other line end (copied while the game wrote it, a crash of
-  // the machine) may hold a last tick's keys without its clock line, whose reading would be
-  // the virtual clock's, hours behind the recorded one. Refused, as any tick of a whole
-  // recording that reads the clock without its line.
-  // (Nothing follows a last clock line at the last tick there is.)
-  if (!keys.has_end && !keys.clocks.empty() && keys.clocks.back().tick < LastTick(keys)) {
-    int last_line = keys.clocks.back().line;
-    for (const KeyEvent& e : keys.events) last_line = std::max(last_line, e.line);
-    clock.RequireLines(keys.clocks.back().tick + 1, LastTick(keys), last_line);
-  }
   g_clock = &clock;
   clock.BeginTick(0);  // Setup reads no clock; were it to, it would read tick 0's clock
   crt_set_tick_source(&ScriptedNow);
