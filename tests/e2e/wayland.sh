@@ -34,19 +34,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_weston SOCKET LOG [OPTION...]: a headless weston on SOCKET, logging to LOG (its
+# stderr beside it), once its socket is there; its pid in weston_pid.
+start_weston() {
+  local name=$1 weston_log=$2
+  shift 2
+  XDG_RUNTIME_DIR=$runtime weston --no-config -B headless-backend.so --use-pixman -S "$name" --idle-time=0 \
+    --log="$weston_log" "$@" 2>"$weston_log.stderr" &
+  weston_pid=$!
+  for _ in $(seq 100); do
+    [ -S "$runtime/$name" ] && return
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston on $name ended at once: $(tail -n 3 "$weston_log" "$weston_log.stderr")"
+    sleep 0.1
+  done
+  fail "weston made no socket $name"
+}
+
 # --debug with the proto scope writes every request of every client into the log. The
 # seat's keyboard takes its commands from a named pipe (tests/e2e/weston_seat.c).
 seat_fifo=$runtime/seat
 mkfifo "$seat_fifo" || fail "cannot make $seat_fifo"
-XDG_RUNTIME_DIR=$runtime PELLUX_TEST_SEAT_FIFO=$seat_fifo weston --no-config -B headless-backend.so --use-pixman -S "$socket" \
-  --modules="$seat" --idle-time=0 --debug -l proto --log="$log" 2>"$out/weston.stderr" &
-weston_pid=$!
-for _ in $(seq 100); do
-  [ -S "$runtime/$socket" ] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at once: $(tail -n 3 "$log" "$out/weston.stderr")"
-  sleep 0.1
-done
-[ -S "$runtime/$socket" ] || fail "weston made no socket"
+PELLUX_TEST_SEAT_FIFO=$seat_fifo start_weston "$socket" "$log" --modules="$seat" --debug -l proto
 
 wayland_env=(env -u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket")
 
@@ -156,14 +164,7 @@ echo "wayland: the compositor lost: one line, exit status 1, the recording left 
 
 # A compositor without a seat (headless weston without our module): SDL's driver would
 # crash as it starts, so the game says so in one line and exits 1, as for no display.
-XDG_RUNTIME_DIR=$runtime weston --no-config -B headless-backend.so --use-pixman -S "$socket-noseat" --idle-time=0 \
-  --log="$out/weston-noseat.log" 2>"$out/weston-noseat.stderr" &
-weston_pid=$!
-for _ in $(seq 100); do
-  [ -S "$runtime/$socket-noseat" ] && break
-  kill -0 "$weston_pid" 2>/dev/null || fail "weston without a seat ended at once: $(tail -n 3 "$out/weston-noseat.log")"
-  sleep 0.1
-done
+start_weston "$socket-noseat" "$out/weston-noseat.log"
 err=$(env -u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket-noseat" timeout 20 "$pellux" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 1 ] || fail "no seat: exit status $status, not 1 (stderr: $err)"
